@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/LaunchFile.hpp"
+#include "platform/host/HostBridge.hpp"
+
+#include <optional>
+#include <string>
+
+namespace zorvane::app {
+
+// The host on this machine: launch parameters from a file, each hand-off printed as
+// "host: METHOD TEXT". It stands in for the phone, so the back key counts.
+class DesktopHost final : public platform::HostBridge {
+public:
+    explicit DesktopHost(std::optional<LaunchFile> launch) : m_launch(std::move(launch)) {}
+
+    [[nodiscard]] const platform::ExtrasBundle* IntentExtras() const override
+    {
+        return m_launch ? &*m_launch : nullptr;
+    }
+    [[nodiscard]] bool HasClass(std::string_view className) const override
+    {
+        return className == "zorvane.AndroidBridge";
+    }
+    void CallStatic(std::string_view className, std::string_view method, std::string_view text) override;
+    [[nodiscard]] platform::HostPlatform Platform() const override { return platform::HostPlatform::Android; }
+    void Quit() override { m_quitRequested = true; }
+    [[nodiscard]] bool QuitRequested() const { return m_quitRequested; }
+
+private:
+    std::optional<LaunchFile> m_launch;
+    bool m_quitRequested = false;
+};
+
+} // namespace zorvane::app

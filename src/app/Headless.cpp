@@ -1,0 +1,62 @@
+#include "app/Headless.hpp"
+
+#include "zorvane/ModuleTypes.hpp"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace zorvane::app {
+
+std::string DefaultAssetDirectory()
+{
+    if (const char* dir = std::getenv("ZORVANE_ASSETS"); dir && *dir) return dir;
+    return ZORVANE_ASSET_DIR;
+}
+
+std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::string& error)
+{
+    std::optional<LaunchFile> launch = LaunchFile::Read(options.launchPath, error);
+    if (!launch) return nullptr;
+    std::vector<SessionEntry> entries;
+    if (!options.sessionPath.empty()) {
+        auto session = ReadSession(options.sessionPath, error);
+        if (!session) return nullptr;
+        entries = std::move(*session);
+    }
+    if (options.fps <= 0 || options.fps > 240) {
+        error = "--fps must be between 1 and 240";
+        return nullptr;
+    }
+
+    auto run = std::unique_ptr<Headless>(new Headless()); // private constructor
+    run->m_host = std::make_unique<DesktopHost>(std::move(launch));
+    run->m_session = std::make_unique<SessionPlayer>(std::move(entries));
+    RegisterModuleTypes();
+    engine::EngineConfig config;
+    config.clock = std::make_unique<engine::FixedClock>(options.fps);
+    config.seed = options.seed;
+    config.host = run->m_host.get();
+    config.sceneDirectory = options.assetDirectory + "/scenes";
+    run->m_engine = std::make_unique<engine::Engine>(std::move(config));
+    if (!run->m_engine->LoadScene("EditScene")) {
+        error = "the edit scene could not be loaded from " + options.assetDirectory + "/scenes";
+        return nullptr;
+    }
+    return run;
+}
+
+void Headless::RunFrame()
+{
+    const int64_t next = m_stepped ? m_engine->FrameCount() + 1 : 0;
+    m_session->BeforeFrame(*m_engine, m_engine->GetClock().TimeOfFrame(next));
+    m_engine->Step();
+    m_stepped = true;
+}
+
+void Headless::RunSeconds(double seconds)
+{
+    const auto frames = static_cast<int64_t>(std::llround(seconds / m_engine->GetClock().NominalDelta()));
+    for (int64_t i = 0; i < frames && !m_host->QuitRequested(); ++i) RunFrame();
+}
+
+} // namespace zorvane::app

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/DesktopHost.hpp"
+#include "app/Session.hpp"
+#include "engine/core/Engine.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvane::app {
+
+struct HeadlessOptions {
+    std::string launchPath;
+    std::string sessionPath; // empty: no session
+    std::string assetDirectory;
+    int fps = 30;
+    uint64_t seed = 1;
+};
+
+// The module running headless on the fixed clock: host, engine, edit scene and session.
+class Headless {
+public:
+    // Null, with `error` set, when the launch or session file is unusable or the scene
+    // cannot be loaded.
+    [[nodiscard]] static std::unique_ptr<Headless> Start(const HeadlessOptions& options, std::string& error);
+
+    void RunFrame();
+    void RunSeconds(double seconds);
+    [[nodiscard]] engine::Engine& Engine() { return *m_engine; }
+    [[nodiscard]] const DesktopHost& Host() const { return *m_host; }
+
+private:
+    Headless() = default;
+
+    std::unique_ptr<DesktopHost> m_host;
+    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<SessionPlayer> m_session;
+    bool m_stepped = false;
+};
+
+// The asset folder: ZORVANE_ASSETS if set, else the one the build was made from.
+[[nodiscard]] std::string DefaultAssetDirectory();
+
+} // namespace zorvane::app

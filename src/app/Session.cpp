@@ -1,0 +1,170 @@
+#include "app/Session.hpp"
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/ui/Widgets.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+namespace zorvane::app {
+namespace {
+
+using nlohmann::json;
+
+bool ReadText(const json& j, const char* key, std::string& out)
+{
+    if (!j.contains(key) || !j[key].is_string()) return false;
+    out = j[key].get<std::string>();
+    return true;
+}
+
+std::optional<engine::TouchPhase> PhaseOf(const std::string& phase)
+{
+    if (phase == "began") return engine::TouchPhase::Began;
+    if (phase == "moved") return engine::TouchPhase::Moved;
+    if (phase == "ended") return engine::TouchPhase::Ended;
+    return std::nullopt;
+}
+
+// Fills `entry` from one JSON entry; returns what is wrong, or an empty text.
+std::string ParseEntry(const json& j, SessionEntry& entry)
+{
+    if (!j.is_object()) return "must be an object";
+    if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0) return "needs \"at\": seconds >= 0";
+    entry.at = j["at"].get<double>();
+    if (j.contains("text")) {
+        if (!j["text"].is_string()) return "\"text\" must be a text";
+        entry.text = j["text"].get<std::string>();
+    }
+    if (j.contains("message")) {
+        const json& m = j["message"];
+        entry.kind = SessionEntry::Kind::Message;
+        if (!m.is_object() || !ReadText(m, "object", entry.object) || !ReadText(m, "operation", entry.operation))
+            return "\"message\" needs \"object\" and \"operation\" texts";
+        if (m.contains("text")) {
+            if (!m["text"].is_string()) return "\"message.text\" must be a text";
+            entry.text = m["text"].get<std::string>();
+        }
+    } else if (j.contains("call")) {
+        entry.kind = SessionEntry::Kind::Call;
+        std::string call;
+        if (!ReadText(j, "call", call) || call.find('.') == std::string::npos) return "\"call\" must be \"Type.Operation\"";
+        entry.object = call.substr(0, call.find('.'));
+        entry.operation = call.substr(call.find('.') + 1);
+    } else if (j.contains("tap")) {
+        entry.kind = SessionEntry::Kind::Tap;
+        if (!ReadText(j, "tap", entry.object)) return "\"tap\" must be an object path";
+    } else if (j.contains("key")) {
+        entry.kind = SessionEntry::Kind::Key;
+        if (j["key"] != "back") return "\"key\" must be \"back\"";
+        entry.frames = j.value("frames", 1);
+        if (!j.value("frames", json(1)).is_number_integer() || entry.frames < 1) return "\"frames\" must be >= 1";
+    } else if (j.contains("touch")) {
+        entry.kind = SessionEntry::Kind::Touch;
+        const json& t = j["touch"];
+        std::string phase;
+        if (!t.is_object() || !ReadText(t, "phase", phase) || !PhaseOf(phase) || !t.contains("x") ||
+            !t["x"].is_number() || !t.contains("y") || !t["y"].is_number())
+            return "\"touch\" needs \"phase\" (began, moved, ended), \"x\" and \"y\"";
+        entry.touch = {0, *PhaseOf(phase), {t["x"].get<float>(), t["y"].get<float>()}};
+    } else if (j.contains("scroll")) {
+        entry.kind = SessionEntry::Kind::Scroll;
+        if (!j["scroll"].is_number()) return "\"scroll\" must be a number";
+        entry.scroll = j["scroll"].get<float>();
+    } else {
+        return "needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\"";
+    }
+    return {};
+}
+
+void Report(size_t index, const std::string& what)
+{
+    std::fprintf(stderr, "zorvane: session entry %zu: %s; skipped\n", index, what.c_str());
+}
+
+} // namespace
+
+std::optional<std::vector<SessionEntry>> ReadSession(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "session file " + path + ": cannot be opened";
+        return std::nullopt;
+    }
+    json document = json::parse(in, nullptr, false);
+    if (document.is_discarded()) {
+        error = "session file " + path + ": not valid JSON";
+        return std::nullopt;
+    }
+    return ParseSession(document, path, error);
+}
+
+std::optional<std::vector<SessionEntry>> ParseSession(const json& document, const std::string& origin,
+                                                      std::string& error)
+{
+    if (!document.is_array()) {
+        error = "session file " + origin + ": expected a JSON array of entries";
+        return std::nullopt;
+    }
+    std::vector<SessionEntry> entries;
+    for (size_t i = 0; i < document.size(); ++i) {
+        SessionEntry entry;
+        std::string problem = ParseEntry(document[i], entry);
+        if (problem.empty() && !entries.empty() && entry.at < entries.back().at) problem = "is earlier than the one before";
+        if (!problem.empty()) {
+            error = "session file " + origin + ": entry " + std::to_string(i) + " " + problem;
+            return std::nullopt;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime)
+{
+    engine::InputFrame input;
+    while (m_next < m_entries.size() && m_entries[m_next].at <= frameTime + 1e-9) {
+        const SessionEntry& e = m_entries[m_next];
+        switch (e.kind) {
+        case SessionEntry::Kind::Key: m_backFramesLeft = std::max(m_backFramesLeft, e.frames); break;
+        case SessionEntry::Kind::Touch: input.touches.push_back(e.touch); break;
+        case SessionEntry::Kind::Scroll: input.scroll += e.scroll; break;
+        default: engine.Post([this, &engine, index = m_next] { Run(engine, index); });
+        }
+        ++m_next;
+    }
+    if (m_backFramesLeft > 0) {
+        input.heldKeys.insert(engine::Key::Escape);
+        --m_backFramesLeft;
+    }
+    engine.SetInput(std::move(input));
+}
+
+void SessionPlayer::Run(engine::Engine& engine, size_t index)
+{
+    const SessionEntry& e = m_entries[index];
+    const engine::Argument argument = e.text ? engine::Argument::Text(*e.text) : engine::Argument{};
+    if (e.kind == SessionEntry::Kind::Message) {
+        engine::GameObject* target = engine.FindActive(e.object);
+        if (!target) return Report(index, "no active object named '" + e.object + "'");
+        if (!engine::Registry::InvokeOnObject(*target, e.operation, engine::Argument::Text(e.text.value_or(""))))
+            Report(index, "'" + e.object + "' has no operation '" + e.operation + "'");
+    } else if (e.kind == SessionEntry::Kind::Call) {
+        engine::Component* component = engine.FindComponent(e.object);
+        if (!component) return Report(index, "no live " + e.object);
+        if (!component->Type()->FindOperation(e.operation))
+            return Report(index, e.object + " has no operation '" + e.operation + "'");
+        engine::Registry::Invoke(*component, e.operation, argument);
+    } else if (e.kind == SessionEntry::Kind::Tap) {
+        engine::GameObject* target = nullptr;
+        for (const auto& scene : engine.Scenes())
+            if (!target && !scene->unloading) target = scene->Find(e.object);
+        engine::Button* button = target ? target->GetComponent<engine::Button>() : nullptr;
+        if (!button) return Report(index, "no button at '" + e.object + "'");
+        if (!target->ActiveInHierarchy()) return Report(index, "the button at '" + e.object + "' is not shown");
+        button->Click();
+    }
+}
+
+} // namespace zorvane::app

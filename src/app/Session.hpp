@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/core/Input.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvane::engine {
+class Engine;
+}
+
+namespace zorvane::app {
+
+// One timed entry of a session file.
+struct SessionEntry {
+    enum class Kind { Message, Call, Tap, Key, Touch, Scroll };
+    Kind kind = Kind::Message;
+    double at = 0.0;
+    std::string object;    // Message: object name; Call: type name; Tap: object path
+    std::string operation; // Message, Call
+    std::optional<std::string> text;
+    int frames = 1;        // Key: frames held
+    engine::Touch touch;
+    float scroll = 0.0f;
+};
+
+// Reads a session: a JSON array of entries in time order. A malformed file is an error
+// naming the file and the entry, before anything runs.
+[[nodiscard]] std::optional<std::vector<SessionEntry>> ReadSession(const std::string& path, std::string& error);
+[[nodiscard]] std::optional<std::vector<SessionEntry>> ParseSession(const nlohmann::json& document,
+                                                                    const std::string& origin, std::string& error);
+
+// Feeds a session to an engine, frame by frame.
+class SessionPlayer {
+public:
+    explicit SessionPlayer(std::vector<SessionEntry> entries) : m_entries(std::move(entries)) {}
+
+    // Applies, before the frame that starts at frameTime, every entry due by then. Messages,
+    // calls and taps run at the start of that frame; input belongs to that frame.
+    void BeforeFrame(engine::Engine& engine, double frameTime);
+
+private:
+    void Run(engine::Engine& engine, size_t index);
+
+    std::vector<SessionEntry> m_entries;
+    size_t m_next = 0;
+    int m_backFramesLeft = 0;
+};
+
+} // namespace zorvane::app

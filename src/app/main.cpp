@@ -1,0 +1,50 @@
+#include "app/Headless.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace {
+
+using zorvane::app::Headless;
+using zorvane::app::HeadlessOptions;
+
+void AddRunOptions(CLI::App& command, HeadlessOptions& options)
+{
+    command.add_option("--launch", options.launchPath, "launch parameters (JSON)")->required();
+    command.add_option("--session", options.sessionPath, "timed host messages, taps and keys (JSON)");
+    command.add_option("--fps", options.fps, "frames per second of the fixed clock")->capture_default_str();
+    command.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
+    command.add_option("--assets", options.assetDirectory, "asset folder")->capture_default_str();
+}
+
+int Run(const HeadlessOptions& options, double seconds)
+{
+    std::string error;
+    auto run = Headless::Start(options, error);
+    if (!run) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    run->RunSeconds(seconds);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"Zorvane: music videos from a song, photos and a theme"};
+    app.require_subcommand(1);
+
+    HeadlessOptions options;
+    options.assetDirectory = zorvane::app::DefaultAssetDirectory();
+    double seconds = 5.0;
+    CLI::App* run = app.add_subcommand("run", "run the module headless on the fixed clock and print its log");
+    AddRunOptions(*run, options);
+    run->add_option("--seconds", seconds, "engine seconds to run")->capture_default_str()->check(CLI::NonNegativeNumber);
+
+    CLI11_PARSE(app, argc, argv);
+    if (run->parsed()) return Run(options, seconds);
+    return 0;
+}

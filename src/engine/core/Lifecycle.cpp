@@ -1,0 +1,102 @@
+#include "engine/core/Lifecycle.hpp"
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/Registry.hpp"
+
+#include <exception>
+#include <vector>
+
+namespace zorvane::engine::Lifecycle {
+namespace {
+
+void CollectActive(GameObject& object, std::vector<GameObject*>& out)
+{
+    if (!object.ActiveSelf() || !object.IsAlive()) return;
+    out.push_back(&object);
+    for (const auto& child : object.Children()) CollectActive(*child, out);
+}
+
+void CollectAll(GameObject& object, std::vector<GameObject*>& out)
+{
+    out.push_back(&object);
+    for (const auto& child : object.Children()) CollectAll(*child, out);
+}
+
+std::vector<Behaviour*> BehavioursOf(const GameObject& object)
+{
+    return object.GetComponents<Behaviour>();
+}
+
+} // namespace
+
+void Call(Behaviour& behaviour, const char* hook, void (Behaviour::*fn)())
+{
+    try {
+        (behaviour.*fn)();
+    } catch (const std::exception& e) {
+        const std::string type = behaviour.Type() ? behaviour.Type()->name : "Behaviour";
+        Debug::Log(type + " on '" + behaviour.Owner().name + "': " + hook + " failed: " + e.what());
+    } catch (...) {
+        Debug::Log(std::string("Behaviour on '") + behaviour.Owner().name + "': " + hook + " failed");
+    }
+}
+
+void CallAwake(Behaviour& behaviour)
+{
+    if (behaviour.awoken) return;
+    behaviour.awoken = true;
+    Call(behaviour, "Awake", &Behaviour::Awake);
+}
+
+void CallEnable(Behaviour& behaviour)
+{
+    if (behaviour.enableDelivered || !behaviour.Enabled() || !behaviour.IsAlive()) return;
+    behaviour.enableDelivered = true;
+    Call(behaviour, "OnEnable", &Behaviour::OnEnable);
+}
+
+void CallDisable(Behaviour& behaviour)
+{
+    if (!behaviour.enableDelivered) return;
+    behaviour.enableDelivered = false;
+    behaviour.StopAllRoutines();
+    Call(behaviour, "OnDisable", &Behaviour::OnDisable);
+}
+
+void Activate(GameObject& root)
+{
+    Activate(std::vector<GameObject*>{&root});
+}
+
+void Activate(const std::vector<GameObject*>& roots)
+{
+    std::vector<GameObject*> objects;
+    for (GameObject* root : roots)
+        if (root->ActiveInHierarchy()) CollectActive(*root, objects);
+    for (GameObject* o : objects) {
+        if (o->awakened) continue;
+        o->awakened = true;
+        for (Behaviour* b : BehavioursOf(*o)) CallAwake(*b);
+    }
+    for (GameObject* o : objects)
+        if (o->ActiveInHierarchy())
+            for (Behaviour* b : BehavioursOf(*o)) CallEnable(*b);
+}
+
+void Deactivate(GameObject& root)
+{
+    std::vector<GameObject*> objects;
+    CollectAll(root, objects);
+    for (GameObject* o : objects)
+        for (Behaviour* b : BehavioursOf(*o)) CallDisable(*b);
+}
+
+void WakeAdded(Behaviour& behaviour)
+{
+    behaviour.Owner().awakened = true;
+    CallAwake(behaviour);
+    if (behaviour.Owner().ActiveInHierarchy()) CallEnable(behaviour);
+}
+
+} // namespace zorvane::engine::Lifecycle

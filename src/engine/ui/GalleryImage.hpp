@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/ui/Sprite.hpp"
+
+#include <memory>
+#include <string>
+
+namespace zorvane::engine {
+
+// The gallery image loader: a photo file as a texture with its longer side at most maxSize,
+// or null when the file is missing, empty or does not decode.
+[[nodiscard]] std::shared_ptr<const Texture> LoadGalleryTexture(const std::string& path, int maxSize);
+
+} // namespace zorvane::engine

@@ -1,0 +1,16 @@
+#include "zorvane/ModuleTypes.hpp"
+
+#include "engine/ui/Widgets.hpp"
+#include "zorvane/launch/DataController.hpp"
+#include "zorvane/media/AssetLoader.hpp"
+
+namespace zorvane {
+
+void RegisterModuleTypes()
+{
+    engine::RegisterWidgetTypes();
+    DataController::Reflect();
+    AssetLoader::Reflect();
+}
+
+} // namespace zorvane

@@ -1,0 +1,205 @@
+#include "zorvane/launch/DataController.hpp"
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/ui/GalleryImage.hpp"
+#include "platform/host/HostBridge.hpp"
+
+namespace zorvane {
+
+using engine::Debug;
+
+DataController* DataController::Instance = nullptr;
+
+namespace {
+
+constexpr const char* kHostClass = "zorvane.AndroidBridge";
+
+std::string Shown(const std::optional<std::string>& text)
+{
+    return text.value_or("");
+}
+
+} // namespace
+
+void HostHandOff(const char* method, const std::string& text)
+{
+    platform::HostBridge* host = engine::Engine::Current().Host();
+    if (!host || !host->HasClass(kHostClass)) return;
+    Debug::Log("RingdroidSelectActivity class not null");
+    host->CallStatic(kHostClass, method, text);
+}
+
+DataController::~DataController()
+{
+    if (Instance == this) Instance = nullptr;
+}
+
+void DataController::Awake()
+{
+    if (!Instance || !Instance->IsAlive()) Instance = this;
+    ReadLaunchParameters();
+}
+
+void DataController::ReadLaunchParameters()
+{
+    const platform::HostBridge* host = engine::Engine::Current().Host();
+    const platform::ExtrasBundle* extras = host ? host->IntentExtras() : nullptr;
+    if (!extras) {
+        // Without extras there is nothing to read; the record keeps the scene's values.
+        Debug::Log("DataController: the launch intent carries no extras");
+        return;
+    }
+    imagePath = extras->getString("downloadedImage");
+    audioPath = extras->getString("audioPath");
+    themeType = extras->getString("themeType");
+    profileName = extras->getString("profileName");
+    profileImage = extras->getString("profileImage");
+    if (themeType == "inApp") {
+        themeName = extras->getString("transitionThemeName");
+    } else {
+        bundle_url = extras->getString("bundleUrl");
+        prefab_name = extras->getString("prefabName");
+        bundle_ver = extras->getInt("bundleVer");
+        Debug::Log("BUNDLE " + Shown(bundle_url) + "\n" + Shown(prefab_name) + "  " + std::to_string(bundle_ver));
+    }
+    height = extras->getInt("height");
+    width = extras->getInt("width");
+    Debug::Log("profile " + Shown(profileName) + " " + Shown(profileImage));
+    Debug::Log("image " + Shown(imagePath) + " audio " + Shown(audioPath));
+}
+
+void DataController::Start()
+{
+    Debug::Log("start audio " + Shown(audioPath));
+    // The song controller joins the scene with song playback; until then no song plays.
+    Debug::Log("ttttNewstart dATA audio null ");
+    SetSplashData();
+}
+
+void DataController::SetSplashData()
+{
+    // An absent name counts as the empty one the host sends when there is no profile.
+    if (Shown(profileName).empty()) {
+        if (border) border->SetActive(false);
+        if (maskImage) maskImage->SetActive(false);
+        if (proText) proText->SetEnabled(false);
+        return;
+    }
+    if (border) border->SetActive(true);
+    if (maskImage) maskImage->SetActive(true);
+    if (proText) proText->SetEnabled(true);
+    StartRoutine(SetSingleImage(), "SetSingleImage");
+    if (proText) proText->text = *profileName;
+    Debug::Log("profile name " + *profileName);
+    Debug::Log("image " + Shown(imagePath) + " audio " + Shown(audioPath));
+}
+
+engine::Routine DataController::SetSingleImage()
+{
+    const std::string path = Shown(profileImage);
+    auto texture = engine::LoadGalleryTexture(path, 1080);
+    if (!texture) {
+        Debug::Log("Couldn't load texture from " + path);
+        co_return;
+    }
+    if (proImage) proImage->sprite = engine::Sprite::WholeTexture(texture, {0.5f, 0.5f}, 100.0f);
+    co_await engine::NextFrame{};
+}
+
+void DataController::SetProfileImage()
+{
+    StartRoutine(SetSingleImage(), "SetSingleImage");
+}
+
+void DataController::OpenMusicActivity()
+{
+    HostHandOff("selectAudio", std::to_string(videoSeconds));
+    CloseMusicPanel();
+}
+
+void DataController::CloseMusicPanel()
+{
+    if (musicPanel) musicPanel->SetActive(false);
+}
+
+void DataController::OpenCloseMusicPanel()
+{
+    if (musicPanel) musicPanel->SetActive(!musicPanel->ActiveSelf());
+}
+
+void DataController::OpenShareActivity(const std::string& path)
+{
+    HostHandOff("openShareActivity", path);
+}
+
+void DataController::GetVideoSeconds()
+{
+    imageSize = static_cast<int32_t>(imagesArray.size());
+    switch (imageSize) {
+    case 2: videoSeconds = 16; break;
+    case 3: videoSeconds = 20; break;
+    case 4: videoSeconds = 24; break;
+    case 5: videoSeconds = 28; break;
+    default:
+        videoSeconds = 25;
+        Debug::Log("Image Size not Decided.");
+    }
+}
+
+void DataController::changeMatchtoHeight()
+{
+    engine::CanvasScaler* scaler = themeUiCanvas ? themeUiCanvas->GetComponent<engine::CanvasScaler>() : nullptr;
+    if (!scaler) return;
+    scaler->screenMatchMode = engine::ScreenMatchMode::MatchWidthOrHeight;
+    scaler->matchWidthOrHeight = 1.0f;
+}
+
+engine::Routine DataController::StartShareScreenAfterTime(std::string path)
+{
+    co_await engine::WaitSeconds{3.0f};
+    OpenShareActivity(path);
+}
+
+engine::Routine DataController::ApplicationQuite()
+{
+    co_await engine::WaitSeconds{2.0f};
+    if (platform::HostBridge* host = engine::Engine::Current().Host()) host->Quit();
+}
+
+void DataController::Reflect()
+{
+    engine::Registry::Define<DataController>("DataController")
+        .Field("imagesArray", &DataController::imagesArray)
+        .Field("imagePath", &DataController::imagePath)
+        .Field("themeName", &DataController::themeName)
+        .Field("themeType", &DataController::themeType)
+        .Field("profileName", &DataController::profileName)
+        .Field("profileImage", &DataController::profileImage)
+        .Field("bundle_url", &DataController::bundle_url)
+        .Field("prefab_name", &DataController::prefab_name)
+        .Field("bundle_ver", &DataController::bundle_ver)
+        .Field("audioPath", &DataController::audioPath)
+        .Field("imageSize", &DataController::imageSize)
+        .Field("videoSeconds", &DataController::videoSeconds)
+        .Field("height", &DataController::height)
+        .Field("width", &DataController::width)
+        .Field("themeUiCanvas", &DataController::themeUiCanvas)
+        .Field("bottomUiCanvas", &DataController::bottomUiCanvas)
+        .Field("musicPanel", &DataController::musicPanel)
+        .Field("proImage", &DataController::proImage)
+        .Field("proText", &DataController::proText)
+        .Field("border", &DataController::border)
+        .Field("maskImage", &DataController::maskImage)
+        .Op("OpenMusicActivity", &DataController::OpenMusicActivity)
+        .Op("CloseMusicPanel", &DataController::CloseMusicPanel)
+        .Op("OpenCloseMusicPanel", &DataController::OpenCloseMusicPanel)
+        .Op("OpenShareActivity", &DataController::OpenShareActivity)
+        .Op("GetVideoSeconds", &DataController::GetVideoSeconds)
+        .Op("changeMatchtoHeight", &DataController::changeMatchtoHeight)
+        .Op("SetSplashData", &DataController::SetSplashData)
+        .Op("SetProfileImage", &DataController::SetProfileImage);
+}
+
+} // namespace zorvane
