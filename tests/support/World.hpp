@@ -12,6 +12,20 @@
 
 namespace zorvane::testing {
 
+inline engine::EngineConfig WithHost(platform::HostBridge* host)
+{
+    engine::EngineConfig config;
+    config.host = host;
+    return config;
+}
+
+inline engine::EngineConfig WithSceneDirectory(std::string directory)
+{
+    engine::EngineConfig config;
+    config.sceneDirectory = std::move(directory);
+    return config;
+}
+
 // An engine on the fixed 30 fps clock with every type registered, and helpers to build
 // a scene from JSON text or from code.
 class World {

@@ -72,6 +72,8 @@ void Engine::Step()
 
     DrainPosted();
     ApplySceneChanges();
+    const auto starters = m_frameStartHandlers;
+    for (const auto& [id, handler] : starters) GuardedCall("Frame start", handler);
     RunStarts();
     m_input = std::exchange(m_pendingInput, {});
 
@@ -135,6 +137,17 @@ int Engine::AddFrameEndHandler(std::function<void()> handler)
 void Engine::RemoveFrameEndHandler(int id)
 {
     m_frameEndHandlers.erase(id);
+}
+
+int Engine::AddFrameStartHandler(std::function<void()> handler)
+{
+    m_frameStartHandlers[++m_nextHandlerId] = std::move(handler);
+    return m_nextHandlerId;
+}
+
+void Engine::RemoveFrameStartHandler(int id)
+{
+    m_frameStartHandlers.erase(id);
 }
 
 // Scenes

@@ -97,6 +97,10 @@ public:
 
     // Work handed back from other threads, run at the start of the next frame.
     void Post(std::function<void()> work);
+    // Runs once scene changes are applied, before any hook of the frame: the audio mixer
+    // renders the frame's samples here, so behaviours see this frame's play positions.
+    int AddFrameStartHandler(std::function<void()> handler);
+    void RemoveFrameStartHandler(int id);
     // Runs after the frame's objects are destroyed: rendering and recording hook in here.
     int AddFrameEndHandler(std::function<void()> handler);
     void RemoveFrameEndHandler(int id);
@@ -141,6 +145,7 @@ private:
     std::vector<std::shared_ptr<Object::Cell>> m_destroyCells;
     bool m_behavioursDirty = false;
     std::map<int, std::function<void()>> m_frameEndHandlers;
+    std::map<int, std::function<void()>> m_frameStartHandlers;
     int m_nextHandlerId = 0;
     std::mutex m_postMutex;
     std::vector<std::function<void()>> m_posted;

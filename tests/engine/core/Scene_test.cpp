@@ -174,7 +174,7 @@ TEST_F(SceneTest, AdditiveLoadTakesEffectNextFrameAndUnloadFinishesAfter)
     const std::string dir = ::testing::TempDir() + "scene_dir";
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/intro.json") << R"({"name": "IntroScene", "objects": [{"name": "Preview"}]})";
-    testing::World w(EngineConfig{.sceneDirectory = dir});
+    testing::World w(testing::WithSceneDirectory(dir));
     w.engine.LoadSceneAdditive("IntroScene");
     EXPECT_EQ(w.engine.FindScene("IntroScene"), nullptr);
     w.Frames(1);

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(launch) << error;
         world.reset();
         host = std::make_unique<app::DesktopHost>(std::move(launch));
-        world = std::make_unique<testing::World>(engine::EngineConfig{.host = host.get()});
+        world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(scene);
         data = world->Object("Data").GetComponent<DataController>();
     }
@@ -169,7 +169,7 @@ TEST_F(DataControllerTest, NoExtrasLeavesTheSceneValues)
 {
     world.reset();
     host = std::make_unique<app::DesktopHost>(std::nullopt);
-    world = std::make_unique<testing::World>(engine::EngineConfig{.host = host.get()});
+    world = std::make_unique<testing::World>(testing::WithHost(host.get()));
     world->Load(kScene);
     data = world->Object("Data").GetComponent<DataController>();
     EXPECT_EQ(data->bundle_url, "scene-url");

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that Zorvane's build, tests and tools need.
+# Idempotent: installs only what is missing, and touches apt only when something is.
+set -euo pipefail
+
+packages=(
+    # toolchain
+    build-essential cmake ninja-build pkg-config clang-format
+    # core libraries and test frameworks
+    nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
+    # audio and video (decoding, resampling, encoding, muxing)
+    libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev ffmpeg
+    libkissfft-dev
+    # still images and their metadata
+    libjpeg62-turbo-dev libwebp-dev libheif-dev libexif-dev
+    # vector drawing and text
+    libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core
+    # network and archives
+    libcurl4-openssl-dev libzip-dev
+)
+
+is_installed()
+{
+    local status
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) || return 1
+    [[ "$status" == "installed" ]]
+}
+
+missing=()
+for package in "${packages[@]}"; do
+    is_installed "$package" || missing+=("$package")
+done
+
+if ((${#missing[@]} == 0)); then
+    echo "install-deps: all ${#packages[@]} packages are installed"
+    exit 0
+fi
+
+sudo=()
+if ((EUID != 0)); then
+    if ! command -v sudo >/dev/null; then
+        echo "install-deps: missing ${missing[*]}, and not root and no sudo to install them" >&2
+        exit 1
+    fi
+    sudo=(sudo)
+fi
+
+echo "install-deps: installing ${missing[*]}"
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

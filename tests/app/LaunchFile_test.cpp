@@ -1,0 +1,67 @@
+#include "app/LaunchFile.hpp"
+
+#include "support/Fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace zorvane::app {
+namespace {
+
+struct BadLaunch {
+    const char* json;
+    const char* error;
+};
+
+class LaunchFileRejects : public ::testing::TestWithParam<BadLaunch> {};
+
+TEST_P(LaunchFileRejects, WithAnErrorNamingTheFileAndKey)
+{
+    std::string error;
+    EXPECT_FALSE(LaunchFile::Parse(nlohmann::json::parse(GetParam().json), "l.json", error));
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaunchFileRejects,
+    ::testing::Values(
+        BadLaunch{R"([1, 2])", "launch file l.json: expected a JSON object of launch keys"},
+        BadLaunch{R"({"themeType": "inApp", "profileName": "", "height": "1280"})",
+                  "launch file l.json: key \"height\" must be a 32-bit integer"},
+        BadLaunch{R"({"themeType": "inApp", "profileName": "", "bundleVer": 3000000000})",
+                  "launch file l.json: key \"bundleVer\" must be a 32-bit integer"},
+        BadLaunch{R"({"themeType": 1, "profileName": ""})", "launch file l.json: key \"themeType\" must be a text"},
+        BadLaunch{R"({"profileName": ""})", "launch file l.json: key \"themeType\" is required"},
+        BadLaunch{R"({"themeType": "inApp"})", "launch file l.json: key \"profileName\" is required"},
+        BadLaunch{R"({"themeType": "inApp", "profileName": "", "audiopath": "x"})",
+                  "launch file l.json: unknown key \"audiopath\""}));
+
+TEST(LaunchFile, ReportsMissingAndNonJsonFiles)
+{
+    const std::string dir = testing::TempFolder("launch");
+    std::ofstream(dir + "/bad.json") << "{\"themeType\": ";
+    std::string error;
+    EXPECT_FALSE(LaunchFile::Read(dir + "/absent.json", error));
+    EXPECT_EQ(error, "launch file " + dir + "/absent.json: cannot be opened");
+    EXPECT_FALSE(LaunchFile::Read(dir + "/bad.json", error));
+    EXPECT_EQ(error, "launch file " + dir + "/bad.json: not valid JSON");
+}
+
+TEST(LaunchFile, AnswersAsAnExtrasBundle)
+{
+    std::string error;
+    auto launch = LaunchFile::Parse(
+        nlohmann::json::parse(R"({"themeType": "inApp", "profileName": "", "width": 720, "bundleVer": -3})"), "l",
+        error);
+    ASSERT_TRUE(launch) << error;
+    EXPECT_EQ(launch->getString("themeType"), "inApp");
+    EXPECT_EQ(launch->getString("profileName"), "");
+    EXPECT_FALSE(launch->getString("audioPath"));
+    EXPECT_EQ(launch->getInt("width"), 720);
+    EXPECT_EQ(launch->getInt("bundleVer"), -3);
+    EXPECT_EQ(launch->getInt("height"), 0);
+}
+
+} // namespace
+} // namespace zorvane::app
