@@ -1,5 +1,6 @@
 #include "zorvane/ModuleTypes.hpp"
 
+#include "engine/animation/Animator.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/media/AssetLoader.hpp"
@@ -9,6 +10,7 @@ namespace zorvane {
 void RegisterModuleTypes()
 {
     engine::RegisterWidgetTypes();
+    engine::RegisterAnimationTypes();
     DataController::Reflect();
     AssetLoader::Reflect();
 }
