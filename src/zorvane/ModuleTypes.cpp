@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "zorvane/decor/DecorTypes.hpp"
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/media/AssetLoader.hpp"
 
@@ -13,6 +14,7 @@ void RegisterModuleTypes()
     engine::RegisterAnimationTypes();
     DataController::Reflect();
     AssetLoader::Reflect();
+    RegisterDecorTypes();
 }
 
 } // namespace zorvane

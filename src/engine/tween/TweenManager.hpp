@@ -22,8 +22,8 @@ class GameObject;
 //
 // Timing rules:
 // - Time is accumulated in double. A tween of duration d completes in the update where its
-//   accumulated time reaches d, writing exactly its end value; a duration of 0 completes in
-//   its first update.
+//   accumulated time reaches d (within 1e-9 s plus 1e-7 of d, as deltas arrive as float),
+//   writing exactly its end value; a duration of 0 completes in its first update.
 // - The start value is read when the tween first advances, not when it is made.
 // - A tween or sequence made before an update (in hooks or routines) first advances in that
 //   update, by that update's full delta. One made during an update (in a callback or setter)
@@ -53,12 +53,14 @@ public:
     TweenHandle To(Object& target, std::function<Color()> getter, std::function<void(Color)> setter, Color end,
                    float duration);
     // Adds its own offset to the local position each update and takes its previous one
-    // back, so it composes with other motion and other shakes; done or killed, none is left.
+    // back, so shakes compose with each other and with motion that moves the position by
+    // steps; a tween that sets the position outright overrides it. Done or killed, no
+    // offset is left.
     TweenHandle Shake(GameObject& target, const ShakeSettings& settings);
     // The owner bounds the sequence's life as a target bounds a tween's.
     SequenceHandle NewSequence(Object& owner);
 
-    // Tweens and sequences not yet completed or killed.
+    // Tweens (those in sequences too) and sequences not yet completed or killed.
     [[nodiscard]] size_t ActiveCount() const;
 
 private:
@@ -111,12 +113,13 @@ private:
         bool started = false;
     };
 
-    TweenHandle AddTween(Object& target, int components, Values end, float duration,
-                         std::function<Values()> get, std::function<void(const Values&)> set);
-    std::shared_ptr<detail::TweenLink> NewLink(bool sequence, size_t index);
+    TweenHandle AddTween(Object& target, int components, Values end, float duration, std::function<Values()> get,
+                         std::function<void(const Values&)> set);
+    std::shared_ptr<detail::TweenLink> NewLink(bool sequence);
 
     [[nodiscard]] TweenRecord* FindTween(const detail::TweenLink& link);
     [[nodiscard]] SequenceRecord* FindSequence(const detail::TweenLink& link);
+    [[nodiscard]] SequenceRecord* FindUnstartedSequence(const detail::TweenLink& link);
 
     // Handle operations; building a sequence's timeline lives in SequenceHandle.
     void Resume(detail::TweenLink& link);

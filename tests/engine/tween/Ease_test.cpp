@@ -1,0 +1,36 @@
+#include "engine/tween/Ease.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace zorvane::engine;
+
+struct EaseCase {
+    Ease ease;
+    float quarter; // value at 0.25, which tells the curves apart
+    float half;
+};
+
+class Easing : public ::testing::TestWithParam<EaseCase> {};
+
+TEST_P(Easing, StartsAtZeroEndsAtOneAndClampsOutside)
+{
+    const Ease ease = GetParam().ease;
+    EXPECT_EQ(Evaluate(ease, 0.0f), 0.0f);
+    EXPECT_EQ(Evaluate(ease, 1.0f), 1.0f);
+    EXPECT_EQ(Evaluate(ease, -0.5f), 0.0f);
+    EXPECT_EQ(Evaluate(ease, 1.5f), 1.0f);
+}
+
+TEST_P(Easing, FollowsItsCurveInBetween)
+{
+    EXPECT_NEAR(Evaluate(GetParam().ease, 0.25f), GetParam().quarter, 1e-6f);
+    EXPECT_NEAR(Evaluate(GetParam().ease, 0.5f), GetParam().half, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, Easing,
+                         ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.5f}, EaseCase{Ease::InQuad, 0.0625f, 0.25f},
+                                           EaseCase{Ease::OutQuad, 0.4375f, 0.75f},
+                                           EaseCase{Ease::InOutQuad, 0.125f, 0.5f},
+                                           EaseCase{Ease::InCubic, 0.015625f, 0.125f},
+                                           EaseCase{Ease::OutCubic, 0.578125f, 0.875f},
+                                           EaseCase{Ease::InOutCubic, 0.0625f, 0.5f}));
