@@ -4,7 +4,14 @@
 #include "engine/ui/Widgets.hpp"
 #include "zorvane/decor/DecorTypes.hpp"
 #include "zorvane/launch/DataController.hpp"
+#include "zorvane/effects/ObjectShake.hpp"
+#include "zorvane/effects/OverlayController.hpp"
+#include "zorvane/effects/SeekbarController.hpp"
+#include "zorvane/effects/ShakeTween.hpp"
+#include "zorvane/effects/SliderController.hpp"
 #include "zorvane/media/AssetLoader.hpp"
+#include "zorvane/media/FadeImage.hpp"
+#include "zorvane/media/ImageController.hpp"
 
 namespace zorvane {
 
@@ -15,6 +22,13 @@ void RegisterModuleTypes()
     DataController::Reflect();
     AssetLoader::Reflect();
     RegisterDecorTypes();
+    ImageController::Reflect();
+    FadeImage::Reflect();
+    SeekbarController::Reflect();
+    SliderController::Reflect();
+    ShakeTween::Reflect();
+    ObjectShake::Reflect();
+    OverlayController::Reflect();
 }
 
 } // namespace zorvane

@@ -1,18 +1,11 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/raster/RgbaImage.hpp"
+
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace zorvane::platform {
-
-// Decoded pixels, RGBA8, rows top to bottom.
-struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
 
 struct ImageLoadResult {
     std::optional<RgbaImage> image;

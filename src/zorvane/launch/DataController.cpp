@@ -5,6 +5,8 @@
 #include "engine/core/Registry.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "platform/host/HostBridge.hpp"
+#include "zorvane/media/FadeImage.hpp"
+#include "zorvane/media/ImageController.hpp"
 
 namespace zorvane {
 
@@ -134,6 +136,14 @@ void DataController::OpenShareActivity(const std::string& path)
     HostHandOff("openShareActivity", path);
 }
 
+void DataController::OpenImageActivity()
+{
+    const ImageController* images = ImageController::Instance;
+    if (images && images->imageStatus)
+        if (auto* slideshow = images->imageStatus->GetComponent<FadeImage>()) slideshow->SetEnabled(false);
+    HostHandOff("openImageActivity", "theme");
+}
+
 void DataController::GetVideoSeconds()
 {
     imageSize = static_cast<int32_t>(imagesArray.size());
@@ -196,6 +206,7 @@ void DataController::Reflect()
         .Op("CloseMusicPanel", &DataController::CloseMusicPanel)
         .Op("OpenCloseMusicPanel", &DataController::OpenCloseMusicPanel)
         .Op("OpenShareActivity", &DataController::OpenShareActivity)
+        .Op("OpenImageActivity", &DataController::OpenImageActivity)
         .Op("GetVideoSeconds", &DataController::GetVideoSeconds)
         .Op("changeMatchtoHeight", &DataController::changeMatchtoHeight)
         .Op("SetSplashData", &DataController::SetSplashData)

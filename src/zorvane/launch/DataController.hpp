@@ -49,6 +49,7 @@ public:
     void CloseMusicPanel();
     void OpenCloseMusicPanel();
     void OpenShareActivity(const std::string& path);
+    void OpenImageActivity();
     void GetVideoSeconds();
     void changeMatchtoHeight();
     void SetSplashData();

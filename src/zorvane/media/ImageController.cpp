@@ -1,0 +1,128 @@
+#include "zorvane/media/ImageController.hpp"
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/ui/GalleryImage.hpp"
+#include "zorvane/launch/DataController.hpp"
+#include "zorvane/media/FadeImage.hpp"
+#include "zorvane/media/PathList.hpp"
+
+namespace zorvane {
+
+using engine::Debug;
+
+ImageController* ImageController::Instance = nullptr;
+
+engine::SpritePtr LoadPhotoSprite(const std::string& path)
+{
+    auto texture = engine::LoadGalleryTexture(path, 1080);
+    if (!texture) return nullptr;
+    return engine::Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
+}
+
+ImageController::~ImageController()
+{
+    if (Instance == this) Instance = nullptr;
+}
+
+void ImageController::Awake()
+{
+    Instance = this;
+}
+
+void ImageController::Start()
+{
+    StartRoutine(SetSingleImage(), "SetSingleImage");
+}
+
+void ImageController::GetImagesFromAndroid(const std::string& images)
+{
+    if (images.empty() || !DataController::Instance) return;
+    if (images.find('?') == std::string::npos) {
+        DataController::Instance->imagePath = images;
+        StartRoutine(SetSingleImage(), "SetSingleImage");
+        return;
+    }
+    std::vector<std::string> parts = SplitPathList(images);
+    Debug::Log("images " + std::to_string(parts.size()) + " " + parts[1]);
+    totalImage = static_cast<int32_t>(parts.size());
+    DataController::Instance->imagesArray = std::move(parts);
+    SetSpriteForMultipleImages();
+}
+
+void ImageController::SetSpriteForMultipleImages()
+{
+    Debug::Log("image controller status");
+    StartRoutine(MultipleSpriteGenerator(), "MultipleSpriteGenerator");
+}
+
+engine::Routine ImageController::MultipleSpriteGenerator()
+{
+    allSprite = {};
+    const std::vector<std::string> paths = DataController::Instance ? DataController::Instance->imagesArray
+                                                                     : std::vector<std::string>{};
+    for (int32_t i = 0; i < totalImage; ++i) {
+        const std::string path = static_cast<size_t>(i) < paths.size() ? paths[static_cast<size_t>(i)] : "";
+        engine::SpritePtr sprite = LoadPhotoSprite(path);
+        if (!sprite) {
+            Debug::Log("Couldn't load texture from " + path);
+            co_return;
+        }
+        allSprite.push_back(std::move(sprite));
+        Debug::Log("sprites " + std::to_string(allSprite.size()));
+    }
+    Debug::Log("Images " + std::to_string(allSprite.size()));
+    if (imageStatus)
+        if (auto* slideshow = imageStatus->GetComponent<FadeImage>()) slideshow->SetEnabled(true);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine ImageController::SetSingleImage()
+{
+    const std::string path = DataController::Instance ? DataController::Instance->imagePath.value_or("") : "";
+    engine::SpritePtr sprite = LoadPhotoSprite(path);
+    if (!sprite) {
+        Debug::Log("Couldn't load texture from " + path);
+        co_return;
+    }
+    Debug::Log("single image " + path);
+    if (auto* image = imageStatus ? imageStatus->GetComponent<engine::Image>() : nullptr) image->sprite = sprite;
+    co_await engine::NextFrame{};
+}
+
+void ImageController::SetOneImage()
+{
+    StartRoutine(SetSingleImage(), "SetSingleImage");
+}
+
+void ImageController::GetSelectedImgPath(const std::string& imgPath)
+{
+    Debug::Log("CallGetImag");
+    if (imgPath.empty()) return;
+    Card_splitPath = SplitPathList(imgPath);
+    Debug::Log("selected " + Card_splitPath.front());
+}
+
+std::shared_ptr<const engine::Texture> ImageController::LoadTexture(const std::string& FilePath) const
+{
+    return engine::LoadGalleryTexture(FilePath, 0);
+}
+
+engine::SpritePtr ImageController::LoadNewSprite(const std::string& FilePath, float PixelsPerUnit) const
+{
+    auto texture = LoadTexture(FilePath);
+    return texture ? engine::Sprite::WholeTexture(std::move(texture), {0.0f, 0.0f}, PixelsPerUnit) : nullptr;
+}
+
+void ImageController::Reflect()
+{
+    engine::Registry::Define<ImageController>("ImageController")
+        .Field("imageStatus", &ImageController::imageStatus)
+        .Field("allSprite", &ImageController::allSprite)
+        .Op("GetImagesFromAndroid", &ImageController::GetImagesFromAndroid)
+        .Op("SetSpriteForMultipleImages", &ImageController::SetSpriteForMultipleImages)
+        .Op("SetOneImage", &ImageController::SetOneImage)
+        .Op("GetSelectedImgPath", &ImageController::GetSelectedImgPath);
+}
+
+} // namespace zorvane

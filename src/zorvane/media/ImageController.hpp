@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/ui/Widgets.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zorvane {
+
+// Turns the user's photo files into sprites: the launch photo at start, and the photo path
+// lists the host hands over, which fill the sprite list and switch the slideshow on.
+class ImageController : public engine::Behaviour {
+public:
+    static ImageController* Instance;
+
+    engine::Ref<engine::GameObject> imageStatus; // the photo display, with FadeImage
+    int32_t totalImage = 0;
+    std::vector<std::string> Card_splitPath;
+    std::vector<engine::SpritePtr> Card_GetImages;
+    std::vector<engine::SpritePtr> allSprite;
+
+    ~ImageController() override;
+    void Awake() override;
+    void Start() override;
+
+    void GetImagesFromAndroid(const std::string& images);
+    void SetSpriteForMultipleImages();
+    void SetOneImage();
+    void GetSelectedImgPath(const std::string& imgPath);
+    [[nodiscard]] std::shared_ptr<const engine::Texture> LoadTexture(const std::string& FilePath) const;
+    [[nodiscard]] engine::SpritePtr LoadNewSprite(const std::string& FilePath, float PixelsPerUnit) const;
+
+    static void Reflect();
+
+private:
+    engine::Routine MultipleSpriteGenerator();
+    engine::Routine SetSingleImage();
+};
+
+// A photo file as a sprite: longer side at most 1080, the whole texture, pivot at the
+// centre, 100 pixels per unit. Null when the photo does not load.
+[[nodiscard]] engine::SpritePtr LoadPhotoSprite(const std::string& path);
+
+} // namespace zorvane
