@@ -1,0 +1,51 @@
+#include "engine/audio/AudioClip.hpp"
+
+#include "platform/audio/AudioDecoder.hpp"
+
+namespace zorvane::engine {
+namespace {
+
+AudioClipPtr FromResult(platform::AudioDecodeResult result, std::string& error)
+{
+    if (!result.audio) {
+        error = std::move(result.error);
+        return nullptr;
+    }
+    error.clear();
+    return AudioClip::FromPcm(std::move(*result.audio));
+}
+
+} // namespace
+
+AudioClip::AudioClip(int frequency, int channels, std::vector<float> interleaved)
+    : m_frequency(frequency),
+      m_channels(channels),
+      m_samples(std::move(interleaved))
+{}
+
+AudioClipPtr AudioClip::Load(const std::string& path, std::string& error)
+{
+    return FromResult(platform::DecodeAudioFile(path), error);
+}
+
+AudioClipPtr AudioClip::Load(std::span<const uint8_t> bytes, std::string& error)
+{
+    return FromResult(platform::DecodeAudioMemory(bytes), error);
+}
+
+AudioClipPtr AudioClip::FromPcm(platform::PcmAudio pcm)
+{
+    return std::make_shared<const AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples));
+}
+
+int64_t AudioClip::SampleCount() const
+{
+    return m_channels > 0 ? static_cast<int64_t>(m_samples.size()) / m_channels : 0;
+}
+
+float AudioClip::Length() const
+{
+    return m_frequency > 0 ? static_cast<float>(static_cast<double>(SampleCount()) / m_frequency) : 0.0f;
+}
+
+} // namespace zorvane::engine

@@ -1,0 +1,372 @@
+#include "platform/audio/AudioDecoder.hpp"
+
+#include "platform/audio/FfmpegPtr.hpp"
+#include "platform/audio/TruncationCheck.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace zorvane::platform {
+namespace {
+
+using namespace ffmpeg;
+
+// Demuxers a song file may need; the rest (playlists, images, video-only formats) are refused
+// before probing, so a hostile file cannot make the decoder open other files.
+constexpr const char* kDemuxers = "mp3,mov,ogg,flac,wav,aac,matroska,w64,aiff,caf,amr,wv,asf,au,ape";
+constexpr int kIoBufferSize = 64 * 1024;
+constexpr int kMaxChannels = 8;
+constexpr int kMaxSampleRate = 384000;
+
+AudioDecodeResult Fail(const std::string& what)
+{
+    AudioDecodeResult result;
+    result.error = "Audio decode: " + what;
+    return result;
+}
+
+// Collects decoded frames as interleaved float at the rate and channel count of the first
+// frame, up to a cap.
+class PcmSink {
+public:
+    PcmSink(const DecodeOptions& options, int64_t expectedFrames) : m_options(options), m_expected(expectedFrames) {}
+    ~PcmSink() { av_channel_layout_uninit(&m_inLayout); }
+    PcmSink(const PcmSink&) = delete;
+    PcmSink& operator=(const PcmSink&) = delete;
+
+    bool Add(const AVFrame& frame, std::string& error)
+    {
+        if (!m_swr || !SameInput(frame)) {
+            if (!Configure(frame, error)) return false;
+        }
+        return Convert(const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples, error);
+    }
+    bool Flush(std::string& error) { return !m_swr || Convert(nullptr, 0, error); }
+
+    [[nodiscard]] bool Full() const { return m_full; }
+    [[nodiscard]] int64_t Frames() const { return m_pcm.FrameCount(); }
+    [[nodiscard]] int SampleRate() const { return m_pcm.sampleRate; }
+    PcmAudio Take() { return std::move(m_pcm); }
+
+private:
+    [[nodiscard]] bool SameInput(const AVFrame& frame) const
+    {
+        return frame.format == m_inFormat && frame.sample_rate == m_inRate &&
+               av_channel_layout_compare(&frame.ch_layout, &m_inLayout) == 0;
+    }
+
+    bool Configure(const AVFrame& frame, std::string& error)
+    {
+        if (m_pcm.channels == 0) {
+            const int channels = frame.ch_layout.nb_channels;
+            if (channels < 1 || channels > kMaxChannels) return Refuse(error, "unsupported channel count");
+            if (frame.sample_rate < 1 || frame.sample_rate > kMaxSampleRate) return Refuse(error, "unsupported rate");
+            m_pcm.channels = channels;
+            m_pcm.sampleRate = frame.sample_rate;
+            const double bySeconds = m_options.maxSeconds * frame.sample_rate;
+            m_capFrames = std::max<int64_t>(
+                0, std::min<int64_t>(static_cast<int64_t>(bySeconds), m_options.maxSamples / channels));
+            m_pcm.samples.reserve(static_cast<size_t>(std::min(m_capFrames, m_expected + 4096) * channels));
+        }
+        av_channel_layout_uninit(&m_inLayout);
+        if (av_channel_layout_copy(&m_inLayout, &frame.ch_layout) < 0) return Refuse(error, "out of memory");
+        m_inFormat = frame.format;
+        m_inRate = frame.sample_rate;
+
+        // A layout of unknown order cannot be mapped; treat it as the default one of its size.
+        AVChannelLayout in{};
+        if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&in, frame.ch_layout.nb_channels);
+        else av_channel_layout_copy(&in, &frame.ch_layout);
+        AVChannelLayout out{};
+        av_channel_layout_default(&out, m_pcm.channels);
+        SwrContext* raw = nullptr;
+        int status = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_FLT, m_pcm.sampleRate, &in,
+                                         static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        av_channel_layout_uninit(&out);
+        m_swr.reset(raw);
+        if (status >= 0) status = swr_init(m_swr.get());
+        if (status < 0) return Refuse(error, "cannot convert samples: " + ErrorText(status));
+        return true;
+    }
+
+    bool Convert(const uint8_t** in, int inCount, std::string& error)
+    {
+        const int room = swr_get_out_samples(m_swr.get(), inCount);
+        if (room < 0) return Refuse(error, "cannot convert samples: " + ErrorText(room));
+        const size_t channels = static_cast<size_t>(m_pcm.channels);
+        const size_t old = m_pcm.samples.size();
+        m_pcm.samples.resize(old + static_cast<size_t>(room) * channels);
+        auto* out = reinterpret_cast<uint8_t*>(m_pcm.samples.data() + old);
+        const int got = swr_convert(m_swr.get(), &out, room, in, inCount);
+        if (got < 0) return Refuse(error, "cannot convert samples: " + ErrorText(got));
+        m_pcm.samples.resize(old + static_cast<size_t>(got) * channels);
+        if (m_pcm.FrameCount() >= m_capFrames) {
+            m_pcm.samples.resize(static_cast<size_t>(m_capFrames) * channels);
+            m_full = true;
+        }
+        return true;
+    }
+
+    static bool Refuse(std::string& error, std::string why)
+    {
+        error = std::move(why);
+        return false;
+    }
+
+    const DecodeOptions& m_options;
+    int64_t m_expected;
+    int64_t m_capFrames = 0;
+    bool m_full = false;
+    PcmAudio m_pcm;
+    Swr m_swr;
+    int m_inFormat = -1;
+    int m_inRate = 0;
+    AVChannelLayout m_inLayout{};
+};
+
+// Frames the container says the stream holds, when it says so from its own header (WAV data
+// size, FLAC stream info, MP4 sample tables, an MP3 Xing header); 0 when it only guesses.
+int64_t DeclaredFrames(const AVFormatContext& format, const AVStream& stream)
+{
+    const int rate = stream.codecpar->sample_rate;
+    if (format.duration_estimation_method != AVFMT_DURATION_FROM_STREAM || stream.duration == AV_NOPTS_VALUE ||
+        stream.duration <= 0 || rate <= 0)
+        return 0;
+    return av_rescale_q(stream.duration, stream.time_base, AVRational{1, rate});
+}
+
+// Sends one packet (null: end of stream) and moves every frame it yields into the sink.
+// A damaged packet is skipped and counted, as players do.
+class PacketDecoder {
+public:
+    PacketDecoder(AVCodecContext& codec, PcmSink& sink) : m_codec(codec), m_sink(sink), m_frame(av_frame_alloc()) {}
+
+    bool Decode(const AVPacket* packet, std::string& error)
+    {
+        if (!m_frame) return Refuse(error);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const int sent = avcodec_send_packet(&m_codec, packet);
+            // EAGAIN: the decoder wants its output read before it takes this packet.
+            if (sent == AVERROR(EAGAIN)) {
+                if (!Receive(error)) return false;
+                continue;
+            }
+            if (sent < 0 && sent != AVERROR_EOF) {
+                m_lastError = sent;
+                ++m_damaged;
+                return true;
+            }
+            return Receive(error);
+        }
+        m_lastError = AVERROR(EAGAIN);
+        ++m_damaged;
+        return true;
+    }
+    [[nodiscard]] int LastError() const { return m_lastError; }
+
+private:
+    bool Receive(std::string& error)
+    {
+        while (!m_sink.Full()) {
+            const int got = avcodec_receive_frame(&m_codec, m_frame.get());
+            if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
+            if (got < 0) {
+                m_lastError = got;
+                ++m_damaged;
+                return true;
+            }
+            const bool added = m_sink.Add(*m_frame, error);
+            av_frame_unref(m_frame.get()); // the frame is now blank
+            if (!added) return false;
+        }
+        return true;
+    }
+    static bool Refuse(std::string& error)
+    {
+        error = "out of memory";
+        return false;
+    }
+
+    AVCodecContext& m_codec;
+    PcmSink& m_sink;
+    Frame m_frame;
+    int m_lastError = 0;
+    int m_damaged = 0;
+};
+
+struct OpenedStream {
+    CodecCtx codec;
+    int index = -1;
+};
+
+std::optional<OpenedStream> OpenAudioStream(AVFormatContext& format, std::string& error)
+{
+    if (const int status = avformat_find_stream_info(&format, nullptr); status < 0) {
+        error = "cannot read stream info: " + ErrorText(status);
+        return std::nullopt;
+    }
+    const AVCodec* decoder = nullptr;
+    const int index = av_find_best_stream(&format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+    if (index < 0 || !decoder) {
+        error = index == AVERROR_STREAM_NOT_FOUND ? "no audio stream" : "no decoder for the audio stream";
+        return std::nullopt;
+    }
+    for (unsigned i = 0; i < format.nb_streams; ++i)
+        if (static_cast<int>(i) != index) format.streams[i]->discard = AVDISCARD_ALL;
+    const AVStream& stream = *format.streams[index];
+    OpenedStream opened{CodecCtx(avcodec_alloc_context3(decoder)), index};
+    int status = opened.codec ? avcodec_parameters_to_context(opened.codec.get(), stream.codecpar) : AVERROR(ENOMEM);
+    if (status >= 0) {
+        opened.codec->pkt_timebase = stream.time_base;
+        status = avcodec_open2(opened.codec.get(), decoder, nullptr);
+    }
+    if (status < 0) {
+        error = "cannot open the decoder: " + ErrorText(status);
+        return std::nullopt;
+    }
+    return opened;
+}
+
+AudioDecodeResult DecodeOpened(AVFormatContext& format, const DecodeOptions& options, const FileEnds& ends)
+{
+    if (LooksTruncated(format.iformat->name, ends)) return Fail("the file is cut short");
+    std::string error;
+    std::optional<OpenedStream> opened = OpenAudioStream(format, error);
+    if (!opened) return Fail(error);
+    const int64_t declared = DeclaredFrames(format, *format.streams[opened->index]);
+    PcmSink sink(options, declared);
+    PacketDecoder decoder(*opened->codec, sink);
+    Packet packet(av_packet_alloc());
+    if (!packet) return Fail("out of memory");
+
+    int readStatus = 0;
+    while (!sink.Full() && (readStatus = av_read_frame(&format, packet.get())) >= 0) {
+        const bool ours = packet->stream_index == opened->index;
+        const bool ok = !ours || decoder.Decode(packet.get(), error);
+        av_packet_unref(packet.get()); // the packet is now blank
+        if (!ok) return Fail(error);
+    }
+    if (!sink.Full() && (!decoder.Decode(nullptr, error) || !sink.Flush(error))) return Fail(error);
+    if (readStatus < 0 && readStatus != AVERROR_EOF) return Fail("read failed: " + ErrorText(readStatus));
+    if (sink.Frames() == 0)
+        return Fail(decoder.LastError() ? "nothing decoded: " + ErrorText(decoder.LastError()) : "nothing decoded");
+
+    // A cut or damaged file still decodes up to the damage; its header tells how much is missing.
+    const int64_t tolerance = std::max<int64_t>(declared / 50, sink.SampleRate() / 5);
+    if (!sink.Full() && declared > 0 && sink.Frames() + tolerance < declared)
+        return Fail("the file ends early: " + std::to_string(sink.Frames()) + " of " + std::to_string(declared) +
+                    " samples");
+
+    AudioDecodeResult result;
+    result.lengthCapped = sink.Full();
+    result.audio = sink.Take();
+    return result;
+}
+
+struct MemoryReader {
+    std::span<const uint8_t> bytes;
+    size_t position = 0;
+};
+
+int ReadMemory(void* opaque, uint8_t* buffer, int size)
+{
+    auto& reader = *static_cast<MemoryReader*>(opaque);
+    const size_t left = reader.bytes.size() - reader.position;
+    if (left == 0) return AVERROR_EOF;
+    const size_t count = std::min(left, static_cast<size_t>(std::max(size, 0)));
+    std::memcpy(buffer, reader.bytes.data() + reader.position, count);
+    reader.position += count;
+    return static_cast<int>(count);
+}
+
+int64_t SeekMemory(void* opaque, int64_t offset, int whence)
+{
+    auto& reader = *static_cast<MemoryReader*>(opaque);
+    const auto size = static_cast<int64_t>(reader.bytes.size());
+    if (whence & AVSEEK_SIZE) return size;
+    int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = static_cast<int64_t>(reader.position); break;
+    case SEEK_END: base = size; break;
+    default: return AVERROR(EINVAL);
+    }
+    const int64_t target = base + offset;
+    if (target < 0 || target > size) return AVERROR(EINVAL);
+    reader.position = static_cast<size_t>(target);
+    return target;
+}
+
+AVDictionary* OpenOptions()
+{
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    av_dict_set(&options, "format_whitelist", kDemuxers, 0);
+    return options;
+}
+
+std::vector<uint8_t> ReadAt(std::ifstream& in, uint64_t offset, size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+} // namespace
+
+AudioDecodeResult DecodeAudioFile(const std::string& path, const DecodeOptions& options)
+{
+    if (path.empty()) return Fail("no file path");
+    std::error_code code;
+    const uint64_t size = std::filesystem::file_size(path, code);
+    if (code) return Fail("cannot open '" + path + "': " + code.message());
+    if (size == 0) return Fail("'" + path + "' is empty");
+    std::ifstream in(path, std::ios::binary);
+    const size_t endBytes = static_cast<size_t>(std::min<uint64_t>(size, kFileEndBytes));
+    const std::vector<uint8_t> head = ReadAt(in, 0, endBytes);
+    const std::vector<uint8_t> tail = ReadAt(in, size - endBytes, endBytes);
+    in.close();
+
+    AVDictionary* openOptions = OpenOptions();
+    AVFormatContext* raw = nullptr;
+    // The prefix keeps a path such as "a:b.mp3" from being read as a protocol name.
+    const std::string url = "file:" + path;
+    const int status = avformat_open_input(&raw, url.c_str(), nullptr, &openOptions);
+    av_dict_free(&openOptions);
+    if (status < 0) return Fail("cannot open '" + path + "': " + ErrorText(status));
+    Input input(raw);
+    return DecodeOpened(*input, options, FileEnds{head, tail, size});
+}
+
+AudioDecodeResult DecodeAudioMemory(std::span<const uint8_t> bytes, const DecodeOptions& options)
+{
+    if (bytes.empty()) return Fail("no data");
+    MemoryReader reader{bytes};
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+    if (!buffer) return Fail("out of memory");
+    Avio avio(avio_alloc_context(buffer, kIoBufferSize, 0, &reader, ReadMemory, nullptr, SeekMemory));
+    if (!avio) {
+        av_free(buffer);
+        return Fail("out of memory");
+    }
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) return Fail("out of memory");
+    raw->pb = avio.get();
+    AVDictionary* openOptions = OpenOptions();
+    // On failure this frees the context, but never a caller's IO context.
+    const int status = avformat_open_input(&raw, nullptr, nullptr, &openOptions);
+    av_dict_free(&openOptions);
+    if (status < 0) return Fail("cannot open the data: " + ErrorText(status));
+    Input input(raw); // declared after avio, so it is closed before the IO context goes
+    const size_t endBytes = std::min(bytes.size(), kFileEndBytes);
+    return DecodeOpened(*input, options, FileEnds{bytes.first(endBytes), bytes.last(endBytes), bytes.size()});
+}
+
+} // namespace zorvane::platform

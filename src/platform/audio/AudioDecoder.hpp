@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/audio/PcmAudio.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace zorvane::platform {
+
+struct DecodeOptions {
+    double maxSeconds = 20.0 * 60.0;         // longer files keep their beginning
+    int64_t maxSamples = 1200LL * 48000 * 2; // all channels together; bounds memory for odd layouts
+};
+
+struct AudioDecodeResult {
+    std::optional<PcmAudio> audio;
+    std::string error;         // why there is no audio
+    bool lengthCapped = false; // the file is longer than the options allow; audio holds its start
+};
+
+// Decodes the first audio stream of a song file (MP3, M4A/AAC, OGG/Vorbis, Opus, FLAC, WAV
+// and the other formats a phone's song picker returns) into interleaved float PCM at the
+// file's own sample rate and channel count. A missing, empty, non-audio, damaged or truncated
+// file gives no audio and an error text.
+[[nodiscard]] AudioDecodeResult DecodeAudioFile(const std::string& path, const DecodeOptions& options = {});
+[[nodiscard]] AudioDecodeResult DecodeAudioMemory(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
+
+} // namespace zorvane::platform
