@@ -1,3 +1,4 @@
+#include "app/BeatsCommand.hpp"
 #include "app/Headless.hpp"
 
 #include <CLI/CLI.hpp>
@@ -44,7 +45,16 @@ int main(int argc, char** argv)
     AddRunOptions(*run, options);
     run->add_option("--seconds", seconds, "engine seconds to run")->capture_default_str()->check(CLI::NonNegativeNumber);
 
+    zorvane::app::BeatsOptions beats;
+    CLI::App* beatsCommand = app.add_subcommand("beats", "print the beats the detector hears in a song");
+    beatsCommand->add_option("song", beats.songPath, "song file");
+    beatsCommand->add_option("--bands-csv", beats.bandsCsvPath, "12 band averages per frame instead of a song");
+    beatsCommand->add_option("--gthresh", beats.gThresh, "tempo-deviation penalty factor");
+    beatsCommand->add_option("--fps", beats.fps, "frames per second")->capture_default_str();
+    beatsCommand->add_option("--plot", beats.plotPath, "write a picture of the band levels and beats (PNG)");
+
     CLI11_PARSE(app, argc, argv);
     if (run->parsed()) return Run(options, seconds);
+    if (beatsCommand->parsed()) return zorvane::app::RunBeats(beats);
     return 0;
 }

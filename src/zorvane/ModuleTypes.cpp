@@ -1,6 +1,8 @@
 #include "zorvane/ModuleTypes.hpp"
 
 #include "engine/animation/Animator.hpp"
+#include "engine/audio/AudioTypes.hpp"
+#include "engine/particles/ParticleTypes.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "zorvane/decor/DecorTypes.hpp"
 #include "zorvane/launch/DataController.hpp"
@@ -9,7 +11,11 @@
 #include "zorvane/effects/SeekbarController.hpp"
 #include "zorvane/effects/ShakeTween.hpp"
 #include "zorvane/effects/SliderController.hpp"
+#include "zorvane/beat/BeatTypes.hpp"
+#include "zorvane/beat/SyncerTypes.hpp"
+#include "zorvane/beat/ThemeListeners.hpp"
 #include "zorvane/media/AssetLoader.hpp"
+#include "zorvane/media/AudioController.hpp"
 #include "zorvane/media/FadeImage.hpp"
 #include "zorvane/media/ImageController.hpp"
 
@@ -19,10 +25,16 @@ void RegisterModuleTypes()
 {
     engine::RegisterWidgetTypes();
     engine::RegisterAnimationTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterParticleTypes();
     DataController::Reflect();
     AssetLoader::Reflect();
     RegisterDecorTypes();
     ImageController::Reflect();
+    AudioController::Reflect();
+    RegisterSyncerTypes();
+    RegisterBeatTypes();
+    RegisterListenerTypes();
     FadeImage::Reflect();
     SeekbarController::Reflect();
     SliderController::Reflect();

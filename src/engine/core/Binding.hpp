@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Object.hpp"
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -34,7 +35,19 @@ struct Binding {
 };
 
 void InvokeBinding(const Binding& binding, const Argument& dynamic);
+void LogGuardedFailure(const char* context, const char* what);
+
 // Runs fn; anything it throws is logged with the context and swallowed.
-void GuardedCall(const char* context, const std::function<void()>& fn);
+template <class Fn>
+void GuardedCall(const char* context, Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogGuardedFailure(context, e.what());
+    } catch (...) {
+        LogGuardedFailure(context, nullptr);
+    }
+}
 
 } // namespace zorvane::engine

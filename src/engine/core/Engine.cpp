@@ -84,9 +84,11 @@ void Engine::Step()
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = m_behaviours[i]; b && b->HasRoutines()) b->ResumeRoutines();
     m_tweens->Update(m_deltaTime);
-    const std::vector<Ticker*> tickers = m_tickers;
-    for (Ticker* t : tickers)
-        if (std::find(m_tickers.begin(), m_tickers.end(), t) != m_tickers.end()) t->Tick(m_deltaTime);
+    // Tickers added during the pass start next frame; removed ones are nulled, not erased.
+    const size_t tickerCount = m_tickers.size();
+    for (size_t i = 0; i < tickerCount; ++i)
+        if (Ticker* t = m_tickers[i]) GuardedCall("Ticker", [&] { t->Tick(m_deltaTime); });
+    std::erase(m_tickers, nullptr);
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = m_behaviours[i]; b && b->started && b->IsActiveAndEnabled())
             Lifecycle::Call(*b, "LateUpdate", &Behaviour::LateUpdate);
@@ -387,7 +389,7 @@ void Engine::AddTicker(Ticker& ticker)
 
 void Engine::RemoveTicker(Ticker& ticker)
 {
-    std::erase(m_tickers, &ticker);
+    std::replace(m_tickers.begin(), m_tickers.end(), &ticker, static_cast<Ticker*>(nullptr));
 }
 
 SpritePtr Engine::LoadSprite(std::string_view name) const

@@ -2,6 +2,8 @@
 
 #include "engine/core/Binding.hpp"
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -26,20 +28,38 @@ public:
     }
     void RemoveListener(int id)
     {
-        std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+        for (auto& entry : m_listeners)
+            if (entry.first == id) entry.second = nullptr;
+        Compact();
     }
-    void RemoveAllListeners() { m_listeners.clear(); }
-    [[nodiscard]] int ListenerCount() const { return static_cast<int>(m_listeners.size()); }
+    void RemoveAllListeners()
+    {
+        for (auto& entry : m_listeners) entry.second = nullptr;
+        Compact();
+    }
+    [[nodiscard]] int ListenerCount() const
+    {
+        return static_cast<int>(std::count_if(m_listeners.begin(), m_listeners.end(),
+                                              [](const auto& entry) { return entry.second != nullptr; }));
+    }
 
     std::vector<Binding> bindings;
 
-    void Invoke(Args... args) const
+    // Listeners added while the event runs wait for the next call; removed ones are skipped.
+    // Nothing is copied or allocated per call: the event fires every frame.
+    void Invoke(Args... args)
     {
         const Argument dynamic = DynamicArgument(args...);
         for (const Binding& binding : bindings) InvokeBinding(binding, dynamic);
-        // Copied so listeners may add or remove listeners while being called.
-        const auto listeners = m_listeners;
-        for (const auto& entry : listeners) GuardedCall("Event listener", [&] { entry.second(args...); });
+        ++m_depth;
+        const size_t count = m_listeners.size();
+        for (size_t i = 0; i < count; ++i) {
+            // A deque keeps the element in place even if a listener adds another.
+            const Listener& listener = m_listeners[i].second;
+            if (listener) GuardedCall("Event listener", [&] { listener(args...); });
+        }
+        --m_depth;
+        Compact();
     }
 
 private:
@@ -54,8 +74,14 @@ private:
         return {};
     }
 
-    std::vector<std::pair<int, Listener>> m_listeners;
+    void Compact()
+    {
+        if (m_depth == 0) std::erase_if(m_listeners, [](const auto& entry) { return entry.second == nullptr; });
+    }
+
+    std::deque<std::pair<int, Listener>> m_listeners;
     int m_nextId = 0;
+    int m_depth = 0;
 };
 
 } // namespace zorvane::engine

@@ -119,15 +119,9 @@ bool Registry::InvokeOnObject(GameObject& object, std::string_view operation, co
     return any;
 }
 
-void GuardedCall(const char* context, const std::function<void()>& fn)
+void LogGuardedFailure(const char* context, const char* what)
 {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::Log(std::string(context) + " failed: " + e.what());
-    } catch (...) {
-        Debug::Log(std::string(context) + " failed");
-    }
+    Debug::Log(std::string(context) + " failed" + (what ? std::string(": ") + what : std::string()));
 }
 
 void InvokeBinding(const Binding& binding, const Argument& dynamic)

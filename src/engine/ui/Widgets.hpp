@@ -77,7 +77,7 @@ class Button final : public Component {
 public:
     Event<> onClick;
     bool interactable = true;
-    void Click() const
+    void Click()
     {
         if (interactable && Enabled()) onClick.Invoke();
     }

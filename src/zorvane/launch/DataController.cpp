@@ -5,6 +5,7 @@
 #include "engine/core/Registry.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "platform/host/HostBridge.hpp"
+#include "zorvane/media/AudioController.hpp"
 #include "zorvane/media/FadeImage.hpp"
 #include "zorvane/media/ImageController.hpp"
 
@@ -75,8 +76,12 @@ void DataController::ReadLaunchParameters()
 void DataController::Start()
 {
     Debug::Log("start audio " + Shown(audioPath));
-    // The song controller joins the scene with song playback; until then no song plays.
-    Debug::Log("ttttNewstart dATA audio null ");
+    if (AudioController::Instance && AudioController::Instance->IsAlive()) {
+        Debug::Log("audio controller found");
+        AudioController::Instance->GetAudioClipNew(Shown(audioPath));
+    } else {
+        Debug::Log("ttttNewstart dATA audio null ");
+    }
     SetSplashData();
 }
 

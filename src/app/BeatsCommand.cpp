@@ -1,0 +1,129 @@
+#include "app/BeatsCommand.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/Engine.hpp"
+#include "platform/plot/BandPlot.hpp"
+#include "zorvane/ModuleTypes.hpp"
+#include "zorvane/beat/AudioProcessor.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace zorvane::app {
+namespace {
+
+using Bands = std::array<float, 12>;
+
+// One line of 12 comma-separated numbers per frame; false with `error` naming the line.
+bool ReadBandsCsv(const std::string& path, std::vector<Bands>& frames, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "bands file " + path + ": cannot be opened";
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line == "\r") continue;
+        Bands bands{};
+        std::stringstream cells(line);
+        std::string cell;
+        size_t count = 0;
+        while (std::getline(cells, cell, ',')) {
+            char* end = nullptr;
+            const float value = std::strtof(cell.c_str(), &end);
+            if (end == cell.c_str() || (*end != '\0' && *end != '\r' && *end != ' ') || count >= bands.size()) {
+                error = "bands file " + path + ": line " + std::to_string(number) + " needs 12 numbers";
+                return false;
+            }
+            bands[count++] = value;
+        }
+        if (count != bands.size()) {
+            error = "bands file " + path + ": line " + std::to_string(number) + " needs 12 numbers";
+            return false;
+        }
+        frames.push_back(bands);
+    }
+    return true;
+}
+
+int RunBandsCsv(const BeatsOptions& options)
+{
+    std::vector<Bands> frames;
+    std::string error;
+    if (!ReadBandsCsv(options.bandsCsvPath, frames, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    engine::GameObject holder("AudioProcessor");
+    auto& detector = holder.AddComponent<AudioProcessor>();
+    if (options.gThresh) detector.gThresh = *options.gThresh;
+    detector.StartWithoutSource(44100, 1024);
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const BeatFrame result = detector.ProcessAverages(frames[f]);
+        std::printf("%zu,%s,%d,%d,%d\n", f, engine::FormatFloat(result.onset).c_str(), result.period,
+                    result.beat ? 1 : 0, result.best);
+    }
+    return 0;
+}
+
+int RunSong(const BeatsOptions& options)
+{
+    std::string error;
+    engine::AudioClipPtr clip = engine::AudioClip::Load(options.songPath, error);
+    if (!clip) {
+        std::fprintf(stderr, "zorvane: song %s: %s\n", options.songPath.c_str(), error.c_str());
+        return 2;
+    }
+    RegisterModuleTypes();
+    engine::EngineConfig config;
+    config.clock = std::make_unique<engine::FixedClock>(options.fps);
+    engine::Engine engine(std::move(config));
+    engine::Scene& scene = engine.CreateScene("Beats");
+    engine::GameObject& song = scene.AddRoot(std::make_unique<engine::GameObject>("Song"));
+    auto& source = song.AddComponent<engine::AudioSource>();
+    source.clip = clip;
+    auto& detector = song.AddComponent<AudioProcessor>();
+    if (options.gThresh) detector.gThresh = *options.gThresh;
+    std::vector<double> beats;
+    std::vector<Bands> levels;
+    detector.onBeat.AddListener([&] { beats.push_back(engine.TimeSinceStart()); });
+    detector.onSpectrum.AddListener([&](std::span<const float> averages) {
+        Bands bands{};
+        std::copy_n(averages.begin(), bands.size(), bands.begin());
+        levels.push_back(bands);
+    });
+    engine.Wake(scene);
+    source.Play();
+    const auto frames = static_cast<int64_t>(std::ceil(clip->Length() * options.fps)) + 2;
+    for (int64_t f = 0; f < frames; ++f) engine.Step();
+    for (double t : beats) std::printf("%.3f\n", t);
+    if (!options.plotPath.empty() &&
+        !platform::WriteBandPlot(options.plotPath, levels, beats, options.fps, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int RunBeats(const BeatsOptions& options)
+{
+    if (options.fps <= 0 || options.fps > 240) {
+        std::fprintf(stderr, "zorvane: --fps must be between 1 and 240\n");
+        return 2;
+    }
+    if (!options.bandsCsvPath.empty()) return RunBandsCsv(options);
+    if (options.songPath.empty()) {
+        std::fprintf(stderr, "zorvane: beats needs a SONG or --bands-csv FILE\n");
+        return 2;
+    }
+    return RunSong(options);
+}
+
+} // namespace zorvane::app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zorvane::app {
+
+struct BeatsOptions {
+    std::string songPath;     // a song: print the time of every detected beat
+    std::string bandsCsvPath; // or 12 band averages per frame: print each frame's decision
+    std::optional<float> gThresh;
+    int fps = 30;
+    std::string plotPath;     // a picture of the band levels with the beats marked
+};
+
+// `zorvane beats`: what the beat detector hears. Returns the process exit code.
+int RunBeats(const BeatsOptions& options);
+
+} // namespace zorvane::app

@@ -1,0 +1,34 @@
+#include "engine/net/WebRequest.hpp"
+
+#include "platform/net/Download.hpp"
+
+namespace zorvane::engine {
+
+WebRequest::WebRequest(std::string address) : m_download(std::make_unique<platform::Download>(std::move(address))) {}
+
+WebRequest::~WebRequest() = default;
+
+bool WebRequest::IsDone() const
+{
+    return m_download->IsDone();
+}
+
+const std::string& WebRequest::Error() const
+{
+    return m_download->Error();
+}
+
+AudioClipPtr WebRequest::GetAudioClip(std::string& error) const
+{
+    if (!IsDone()) {
+        error = "the download has not finished";
+        return nullptr;
+    }
+    if (!Error().empty()) {
+        error = Error();
+        return nullptr;
+    }
+    return AudioClip::Load(m_download->Bytes(), error);
+}
+
+} // namespace zorvane::engine

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zorvane {
+
+// The spectrum level and the seven syncers.
+void RegisterSyncerTypes();
+
+} // namespace zorvane
