@@ -1,0 +1,91 @@
+#include "app/BeatsCommand.hpp"
+
+#include "support/AudioFixtures.hpp"
+#include "support/Fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace zorvane::app {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(BeatsCommand, BandsCsvPrintsEachFramesDecision)
+{
+    // 0.5 in every band once every 30 frames, 0.001 otherwise: beats from the third pulse.
+    const std::string path = testing::TempFolder("bands") + "/pulse.csv";
+    {
+        std::ofstream out(path);
+        for (int f = 0; f < 100; ++f) {
+            const char* v = f % 30 == 0 ? "0.5" : "0.001";
+            for (int b = 0; b < 12; ++b) out << v << (b < 11 ? "," : "\n");
+        }
+    }
+    BeatsOptions options;
+    options.bandsCsvPath = path;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunBeats(options), 0);
+    const auto lines = Lines(::testing::internal::GetCapturedStdout());
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines[0].substr(0, lines[0].find(',', 2)), "0,-1153.8062") << lines[0];
+    EXPECT_EQ(lines[60].substr(lines[60].rfind(',', lines[60].rfind(',') - 1)), ",1,60") << lines[60];
+    for (int f : {30, 59, 61, 89})
+        EXPECT_NE(lines[f].substr(lines[f].rfind(',') - 1, 1), "1") << lines[f];
+}
+
+TEST(BeatsCommand, BadInputIsAClearErrorAndANonZeroExit)
+{
+    const std::string dir = testing::TempFolder("badbands");
+    std::ofstream(dir + "/short.csv") << "1,2,3\n";
+    struct Case {
+        BeatsOptions options;
+        std::string message;
+    };
+    BeatsOptions shortLine;
+    shortLine.bandsCsvPath = dir + "/short.csv";
+    BeatsOptions missingSong;
+    missingSong.songPath = dir + "/absent.mp3";
+    BeatsOptions nothing;
+    for (const Case& c : {Case{shortLine, "line 1 needs 12 numbers"}, Case{missingSong, "absent.mp3"},
+                          Case{nothing, "needs a SONG or --bands-csv FILE"}}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunBeats(c.options), 2);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find(c.message), std::string::npos) << c.message;
+    }
+}
+
+TEST(BeatsCommand, ASongPrintsBeatTimesOnItsClicks)
+{
+    const std::string dir = testing::TempFolder("beatsong");
+    std::string error;
+    auto song = testing::WriteAudioFixture(dir, "clicks", testing::ClickAudio(44100, 2, 12.0, 0.5, 0.25),
+                                           platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song) << error;
+    BeatsOptions options;
+    options.songPath = *song;
+    options.plotPath = dir + "/plot.png";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunBeats(options), 0);
+    const auto lines = Lines(::testing::internal::GetCapturedStdout());
+    ASSERT_GE(lines.size(), 4u);
+    for (const auto& line : lines) {
+        const double t = std::stod(line);
+        // Each beat falls in the frame that holds a click (clicks every 0.5 s from 0.25 s).
+        const double sinceClick = std::fmod(t - 0.25 + 0.5, 0.5);
+        EXPECT_TRUE(sinceClick < 0.04 || sinceClick > 0.46) << line;
+    }
+    EXPECT_TRUE(std::ifstream(options.plotPath).good());
+}
+
+} // namespace
+} // namespace zorvane::app
