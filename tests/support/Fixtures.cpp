@@ -4,6 +4,9 @@
 #include <png.h>
 
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 #include <vector>
 
 namespace zorvane::testing {
@@ -28,9 +31,33 @@ bool WritePng(const std::string& path, int width, int height, const std::functio
     return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
 }
 
+namespace {
+
+// CTest runs tests as separate processes side by side, so each process gets its own root,
+// removed when the process ends.
+class ProcessTempRoot {
+public:
+    ProcessTempRoot()
+        : m_root(std::filesystem::path(::testing::TempDir()) / ("zorvane_tests_" + std::to_string(::getpid())))
+    {
+    }
+    ~ProcessTempRoot()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+    [[nodiscard]] const std::filesystem::path& Path() const { return m_root; }
+
+private:
+    std::filesystem::path m_root;
+};
+
+} // namespace
+
 std::string TempFolder(const std::string& name)
 {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / ("zorvane_" + name);
+    static const ProcessTempRoot root;
+    const std::filesystem::path dir = root.Path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

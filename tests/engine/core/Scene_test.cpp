@@ -2,6 +2,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
 
@@ -106,8 +107,7 @@ TEST_F(SceneTest, ProblemsInsideAFileAreLoggedAndTheRestLoads)
 
 TEST_F(SceneTest, MalformedFilesAreErrorsNamingTheFile)
 {
-    const std::string dir = ::testing::TempDir() + "scene_test";
-    std::filesystem::create_directories(dir);
+    const std::string dir = testing::TempFolder("scene_test");
     std::ofstream(dir + "/bad.json") << "{ not json";
     std::ofstream(dir + "/shape.json") << R"({"objects": 3})";
     std::string error;
@@ -171,8 +171,7 @@ TEST_F(SceneTest, EventsRunBindingsThenListenersAndSurviveRemovalDuringInvoke)
 
 TEST_F(SceneTest, AdditiveLoadTakesEffectNextFrameAndUnloadFinishesAfter)
 {
-    const std::string dir = ::testing::TempDir() + "scene_dir";
-    std::filesystem::create_directories(dir);
+    const std::string dir = testing::TempFolder("scene_dir");
     std::ofstream(dir + "/intro.json") << R"({"name": "IntroScene", "objects": [{"name": "Preview"}]})";
     testing::World w(testing::WithSceneDirectory(dir));
     w.engine.LoadSceneAdditive("IntroScene");
