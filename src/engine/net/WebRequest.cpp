@@ -1,5 +1,6 @@
 #include "engine/net/WebRequest.hpp"
 
+#include "engine/core/Engine.hpp"
 #include "platform/net/Download.hpp"
 
 namespace zorvane::engine {
@@ -10,6 +11,10 @@ WebRequest::~WebRequest() = default;
 
 bool WebRequest::IsDone() const
 {
+    // On the fixed clock a request is done when first asked, whatever the machine's speed,
+    // so offline runs repeat frame for frame.
+    Engine* engine = Engine::TryCurrent();
+    if (engine && engine->GetClock().IsFixed()) m_download->Wait();
     return m_download->IsDone();
 }
 

@@ -26,6 +26,7 @@ public:
 
     [[nodiscard]] const std::string& Address() const { return m_address; }
     [[nodiscard]] bool IsDone() const { return m_task.IsDone(); }
+    void Wait() { m_task.Wait(); }
     [[nodiscard]] float Progress() const { return m_task.Progress(); } // 0..1, 1 once done
     // Both empty until done. Error names the address and the cause; empty on success.
     [[nodiscard]] const std::string& Error() const;

@@ -14,6 +14,11 @@ FetchTask::FetchTask(Job job) : m_job(std::move(job))
     }
 }
 
+void FetchTask::Wait()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+}
+
 FetchTask::~FetchTask()
 {
     m_control.Cancel();

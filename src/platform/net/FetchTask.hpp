@@ -22,6 +22,9 @@ public:
 
     [[nodiscard]] bool IsDone() const { return m_done.load(std::memory_order_acquire); }
     [[nodiscard]] float Progress() const { return IsDone() ? 1.0f : m_control.Progress(); }
+    // Blocks until the job has finished (offline runs wait, so every run sees it done at the
+    // same frame).
+    void Wait();
 
 private:
     void Run();
