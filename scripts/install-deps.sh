@@ -17,6 +17,8 @@ packages=(
     libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core
     # network and archives
     libcurl4-openssl-dev libzip-dev
+    # the benchmark scripts' reference tools
+    hyperfine libjpeg-turbo-progs libvips-tools
 )
 
 is_installed()

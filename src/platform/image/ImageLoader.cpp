@@ -1,86 +1,128 @@
 #include "platform/image/ImageLoader.hpp"
 
-#include <png.h>
+#include "platform/image/ExifOrientation.hpp"
+#include "platform/image/HeifDecoder.hpp"
+#include "platform/image/ImageFormat.hpp"
+#include "platform/image/JpegDecoder.hpp"
+#include "platform/image/PngDecoder.hpp"
+#include "platform/image/Resample.hpp"
+#include "platform/image/WebpDecoder.hpp"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <exception>
+#include <vector>
 
 namespace zorvane::platform {
 namespace {
 
-constexpr uint64_t kMaxPixels = 100'000'000;
+constexpr off_t kMaxFileBytes = off_t{1} << 30; // no photo is this large; refuse before reading
+constexpr size_t kHeadBytes = 256;              // enough for every format's signature and HEIF brands
 
-bool HasPngSignature(const std::string& path)
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~OpenFile()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    [[nodiscard]] int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+DecodeResult Failed(std::string why)
 {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return false;
-    unsigned char header[8] = {};
-    return std::fread(header, 1, sizeof header, file.get()) == sizeof header && png_sig_cmp(header, 0, 8) == 0;
+    DecodeResult result;
+    result.error = std::move(why);
+    return result;
 }
 
-ImageLoadResult DecodePng(const std::string& path)
+std::string ErrnoText(const char* what)
 {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return {std::nullopt, png.message};
-    if (static_cast<uint64_t>(png.width) * png.height > kMaxPixels) {
-        png_image_free(&png);
-        return {std::nullopt, "image declares more than 100 megapixels"};
+    return std::string(what) + ": " + std::strerror(errno);
+}
+
+// Appends up to `count` bytes from fd (read(2), not a mapping: a photo rewritten while mapped
+// would raise SIGBUS); fewer only at the end of the file.
+bool ReadInto(int fd, std::vector<uint8_t>& bytes, size_t count, std::string& error)
+{
+    size_t done = bytes.size();
+    bytes.resize(done + count);
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = ErrnoText("cannot read");
+            return false;
+        }
+        if (n == 0) break; // shrank since fstat: the decoder sees a truncated file
+        done += static_cast<size_t>(n);
     }
-    png.format = PNG_FORMAT_RGBA;
-    RgbaImage image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        std::string error = png.message;
-        png_image_free(&png);
-        return {std::nullopt, error};
+    bytes.resize(done);
+    return true;
+}
+
+DecodeResult DecodeWhole(ImageFormat format, std::span<const uint8_t> bytes)
+{
+    switch (format) {
+    case ImageFormat::Png: return DecodePng(bytes);
+    case ImageFormat::Webp: return DecodeWebp(bytes);
+    case ImageFormat::Heif: return DecodeHeif(bytes);
+    case ImageFormat::Jpeg:
+    case ImageFormat::Unknown: break;
     }
+    return DecodeFailure("Image", "not a JPEG, PNG, WebP or HEIF file");
+}
+
+// Reads the head to learn the format; a JPEG is then decoded straight from the file, the
+// others from the whole file in memory.
+DecodeResult DecodeFile(const std::string& path, int maxSide)
+{
+    const OpenFile file(path);
+    if (file.Fd() < 0) return Failed(ErrnoText("cannot open"));
+    struct stat info {};
+    if (::fstat(file.Fd(), &info) != 0) return Failed(ErrnoText("cannot stat"));
+    if (!S_ISREG(info.st_mode)) return Failed("not a regular file");
+    if (info.st_size == 0) return Failed("empty file");
+    if (info.st_size > kMaxFileBytes) return Failed("file larger than 1 GiB");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!ReadInto(file.Fd(), bytes, kHeadBytes, error)) return Failed(error);
+    const ImageFormat format = DetectImageFormat(bytes);
+    if (format == ImageFormat::Jpeg) return DecodeJpegFile(file.Fd(), bytes, maxSide);
+    if (format == ImageFormat::Unknown) return DecodeWhole(format, bytes);
+    if (!ReadInto(file.Fd(), bytes, static_cast<size_t>(info.st_size) - bytes.size(), error)) return Failed(error);
+    return DecodeWhole(format, bytes);
+}
+
+ImageLoadResult Load(const std::string& path, int maxSide)
+{
+    if (path.empty()) return {std::nullopt, "empty path"};
+    DecodeResult decoded = DecodeFile(path, maxSide);
+    if (!decoded.image) return {std::nullopt, decoded.error};
+    // Shrink before turning: the turn is cheaper on fewer pixels and keeps the longer side.
+    RgbaImage image = FitWithin(std::move(*decoded.image), maxSide, decoded.opaque);
+    if (decoded.exifOrientation != 1) image = ApplyExifOrientation(image, decoded.exifOrientation);
     return {std::move(image), {}};
 }
 
 } // namespace
 
-RgbaImage FitWithin(RgbaImage image, int maxSide)
-{
-    const int longer = std::max(image.width, image.height);
-    if (maxSide <= 0 || longer <= maxSide) return image;
-    const double scale = static_cast<double>(maxSide) / longer;
-    const int w = std::max(1, static_cast<int>(image.width * scale + 0.5));
-    const int h = std::max(1, static_cast<int>(image.height * scale + 0.5));
-    RgbaImage out{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
-    for (int y = 0; y < h; ++y) {
-        const int y0 = y * image.height / h;
-        const int y1 = std::max(y0 + 1, (y + 1) * image.height / h);
-        for (int x = 0; x < w; ++x) {
-            const int x0 = x * image.width / w;
-            const int x1 = std::max(x0 + 1, (x + 1) * image.width / w);
-            uint32_t sum[4] = {0, 0, 0, 0};
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 4; ++c) sum[c] += image.pixels[(static_cast<size_t>(sy) * image.width + sx) * 4 + c];
-            const uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
-            for (int c = 0; c < 4; ++c)
-                out.pixels[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
-        }
-    }
-    return out;
-}
-
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)
 {
-    if (path.empty()) return {std::nullopt, "empty path"};
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return {std::nullopt, std::string("cannot open: ") + std::strerror(errno)};
-    file.reset();
-    if (!HasPngSignature(path)) return {std::nullopt, "not an image this loader decodes"};
-    ImageLoadResult result = DecodePng(path);
-    if (result.image) result.image = FitWithin(std::move(*result.image), maxSide);
-    return result;
+    try {
+        return Load(path, maxSide);
+    } catch (const std::exception& e) { // e.g. bad_alloc from a huge but allowed image
+        return {std::nullopt, std::string("loading failed: ") + e.what()};
+    }
 }
 
 } // namespace zorvane::platform

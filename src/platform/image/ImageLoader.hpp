@@ -12,11 +12,9 @@ struct ImageLoadResult {
     std::string error; // why nothing was loaded
 };
 
-// Loads a photo file with its longer side capped at maxSide pixels (0: no cap).
-// Images declaring more than 100 megapixels are refused before decoding.
+// Loads a JPEG, PNG, WebP or HEIF photo, recognised by its content, turned upright as its EXIF
+// orientation (or HEIF transform) says, with its longer side capped at maxSide (0: no cap).
+// Images declaring more than 100 megapixels are refused before decoding. Never throws.
 [[nodiscard]] ImageLoadResult LoadImageFile(const std::string& path, int maxSide);
-
-// Area-averaging downscale so that the longer side is at most maxSide.
-[[nodiscard]] RgbaImage FitWithin(RgbaImage image, int maxSide);
 
 } // namespace zorvane::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/image/DecodeResult.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace zorvane::platform {
+
+// The smallest M in 1..8 for which libjpeg-turbo's M/8 scaled decode still has its longer side
+// at least maxSide (8 when nothing smaller covers it, or maxSide is 0).
+[[nodiscard]] int JpegScaleEighths(int width, int height, int maxSide);
+
+// Decodes at JpegScaleEighths and shrinks the rows to the cap as they arrive, on a second
+// thread, so the full decoded image is never held. The EXIF orientation is read, not applied.
+// Throws only std::bad_alloc, like the other decoders.
+[[nodiscard]] DecodeResult DecodeJpeg(std::span<const uint8_t> bytes, int maxSide);
+
+// The same, reading the rest of the file from fd as the decoder asks for it; head holds the
+// bytes already read from it.
+[[nodiscard]] DecodeResult DecodeJpegFile(int fd, std::span<const uint8_t> head, int maxSide);
+
+} // namespace zorvane::platform
