@@ -396,10 +396,9 @@ bool WriteLaunchFiles(const fs::path& folder)
     for (int i = 1; i <= 5; ++i) photos += (i > 1 ? "?" : "") + at("photo" + std::to_string(i) + ".png");
     const Members message = {
         {"object", Quote("ImageController")}, {"operation", Quote("GetImagesFromAndroid")}, {"text", Quote(photos)}};
+    // The photos arrive, then the whole slideshow (21.6 s for five photos) is recorded.
     const std::string session = "[\n  " + Object({{"at", "0.5"}, {"message", Object(message)}}) + ",\n  " +
-                                Object({{"at", "2.0"}, {"call", Quote("DataController.OpenMusicActivity")}}) + ",\n  " +
-                                Object({{"at", "3.0"}, {"call", Quote("DataController.OpenCloseMusicPanel")}}) +
-                                "\n]\n";
+                                Object({{"at", "0.5"}, {"record", "22"}}) + "\n]\n";
     return WriteText(folder / "launch.json", launch + "\n") && WriteText(folder / "session.json", session);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Headless.hpp"
 
+#include "engine/render/SpriteAssets.hpp"
 #include "zorvane/ModuleTypes.hpp"
 
 #include <cmath>
@@ -37,6 +38,9 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     config.seed = options.seed;
     config.host = run->m_host.get();
     config.sceneDirectory = options.assetDirectory + "/scenes";
+    config.spriteLoader = [assets = options.assetDirectory](std::string_view name) {
+        return engine::LoadSpriteAsset(assets, name);
+    };
     run->m_engine = std::make_unique<engine::Engine>(std::move(config));
     if (!run->m_engine->LoadScene("EditScene")) {
         error = "the edit scene could not be loaded from " + options.assetDirectory + "/scenes";

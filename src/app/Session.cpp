@@ -68,12 +68,16 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
             !t["x"].is_number() || !t.contains("y") || !t["y"].is_number())
             return "\"touch\" needs \"phase\" (began, moved, ended), \"x\" and \"y\"";
         entry.touch = {0, *PhaseOf(phase), {t["x"].get<float>(), t["y"].get<float>()}};
+    } else if (j.contains("record")) {
+        entry.kind = SessionEntry::Kind::Record;
+        if (!j["record"].is_number() || j["record"].get<double>() <= 0) return "\"record\" must be seconds > 0";
+        entry.recordSeconds = j["record"].get<double>();
     } else if (j.contains("scroll")) {
         entry.kind = SessionEntry::Kind::Scroll;
         if (!j["scroll"].is_number()) return "\"scroll\" must be a number";
         entry.scroll = j["scroll"].get<float>();
     } else {
-        return "needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\"";
+        return "needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\", \"record\"";
     }
     return {};
 }
@@ -130,6 +134,9 @@ void SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime)
         case SessionEntry::Kind::Key: m_backFramesLeft = std::max(m_backFramesLeft, e.frames); break;
         case SessionEntry::Kind::Touch: input.touches.push_back(e.touch); break;
         case SessionEntry::Kind::Scroll: input.scroll += e.scroll; break;
+        case SessionEntry::Kind::Record:
+            if (onRecord) onRecord(e.recordSeconds);
+            break;
         default: engine.Post([this, &engine, index = m_next] { Run(engine, index); });
         }
         ++m_next;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace zorvane::app {
 
 // One timed entry of a session file.
 struct SessionEntry {
-    enum class Kind { Message, Call, Tap, Key, Touch, Scroll };
+    enum class Kind { Message, Call, Tap, Key, Touch, Scroll, Record };
     Kind kind = Kind::Message;
     double at = 0.0;
     std::string object;    // Message: object name; Call: type name; Tap: object path
@@ -25,6 +26,7 @@ struct SessionEntry {
     int frames = 1;        // Key: frames held
     engine::Touch touch;
     float scroll = 0.0f;
+    double recordSeconds = 0.0; // Record: how long
 };
 
 // Reads a session: a JSON array of entries in time order. A malformed file is an error
@@ -37,6 +39,10 @@ struct SessionEntry {
 class SessionPlayer {
 public:
     explicit SessionPlayer(std::vector<SessionEntry> entries) : m_entries(std::move(entries)) {}
+
+    // Called, before the frame, for each record entry that falls due.
+    std::function<void(double seconds)> onRecord;
+    [[nodiscard]] const std::vector<SessionEntry>& Entries() const { return m_entries; }
 
     // Applies, before the frame that starts at frameTime, every entry due by then. Messages,
     // calls and taps run at the start of that frame; input belongs to that frame.

@@ -1,5 +1,7 @@
 #include "app/BeatsCommand.hpp"
 #include "app/Headless.hpp"
+#include "app/RenderCommand.hpp"
+#include "app/SnapshotCommand.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -53,7 +55,26 @@ int main(int argc, char** argv)
     beatsCommand->add_option("--fps", beats.fps, "frames per second")->capture_default_str();
     beatsCommand->add_option("--plot", beats.plotPath, "write a picture of the band levels and beats (PNG)");
 
+    zorvane::app::SnapshotOptions snapshot;
+    snapshot.run.assetDirectory = options.assetDirectory;
+    CLI::App* snapshotCommand = app.add_subcommand("snapshot", "write the frame the camera sees at a time (PNG)");
+    AddRunOptions(*snapshotCommand, snapshot.run);
+    snapshotCommand->add_option("--at", snapshot.atSeconds, "engine seconds")->required();
+    snapshotCommand->add_option("-o", snapshot.outputPath, "output PNG")->required();
+    snapshotCommand->add_option("--width", snapshot.width, "frame width in pixels")->capture_default_str();
+    snapshotCommand->add_option("--height", snapshot.height, "frame height in pixels")->capture_default_str();
+
+    zorvane::app::RenderOptions render;
+    render.run.assetDirectory = options.assetDirectory;
+    CLI::App* renderCommand = app.add_subcommand("render", "record the composition to MP4 headless, faster than real time");
+    AddRunOptions(*renderCommand, render.run);
+    renderCommand->add_option("-o", render.outputFolder, "output folder")->capture_default_str();
+    renderCommand->add_flag("--quiet", render.quiet, "no progress bar");
+    renderCommand->add_option("--log", render.logPath, "write the module's log to this file");
+
     CLI11_PARSE(app, argc, argv);
+    if (renderCommand->parsed()) return zorvane::app::RunRender(render);
+    if (snapshotCommand->parsed()) return zorvane::app::RunSnapshot(snapshot);
     if (run->parsed()) return Run(options, seconds);
     if (beatsCommand->parsed()) return zorvane::app::RunBeats(beats);
     return 0;

@@ -36,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{R"([{"at": 1, "touch": {"phase": "hover", "x": 1, "y": 2}}])",
                    "session file s.json: entry 0 \"touch\" needs \"phase\" (began, moved, ended), \"x\" and \"y\""},
         BadSession{R"([{"at": 1, "jump": true}])",
-                   "session file s.json: entry 0 needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\""}));
+                   "session file s.json: entry 0 needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\", \"record\""}));
 
 // Notes what reaches it: calls with their text, and each frame's input.
 class Listener : public engine::Behaviour {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace zorvane::app {
+
+// The engine time at which the sheet shows every option, seconds.
+inline constexpr double kEffectsSheetSeconds = 1.5;
+
+// A contact sheet of the twenty effect options applied to one photo at one moment: each
+// option chosen through the effects controller on the photo, rendered as a 240x427 tile of
+// the 720x1280 screen with the option's name, five tiles across and four down, as one PNG.
+// False, with `error` set, when the photo cannot be read or the sheet cannot be written.
+[[nodiscard]] bool WriteEffectsSheet(const std::string& photoPath, const std::string& outPath, std::string& error);
+
+} // namespace zorvane::app

@@ -1,0 +1,51 @@
+#include "engine/recording/CameraFrameInput.hpp"
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/Engine.hpp"
+#include "platform/video/FixedRecordingClock.hpp"
+#include "platform/video/Mp4Writer.hpp"
+#include "platform/video/RecordingClock.hpp"
+
+namespace zorvane::engine {
+
+CameraFrameInput::CameraFrameInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock,
+                                   std::vector<Ref<Camera>> cameras, platform::FixedRecordingClock* fixedClock)
+    : m_engine(&Engine::Current()),
+      m_writer(writer),
+      m_clock(clock),
+      m_fixedClock(fixedClock),
+      m_cameras(std::move(cameras)),
+      m_frame(writer.Config().width, writer.Config().height)
+{
+    m_handler = m_engine->AddFrameEndHandler([this] { CommitFrame(); });
+}
+
+CameraFrameInput::~CameraFrameInput()
+{
+    Dispose();
+}
+
+void CameraFrameInput::Dispose()
+{
+    if (m_handler < 0) return;
+    m_engine->RemoveFrameEndHandler(m_handler);
+    m_handler = -1;
+}
+
+void CameraFrameInput::CommitFrame()
+{
+    bool drawn = false;
+    for (const Ref<Camera>& camera : m_cameras)
+        if (camera && camera->Enabled() && camera->Owner().ActiveInHierarchy()) {
+            m_renderer.Render(*m_engine, *camera, m_frame);
+            drawn = true;
+        }
+    if (!drawn) m_frame.Clear({0.0f, 0.0f, 0.0f, 1.0f}); // no camera: a black frame keeps the time line whole
+    platform::RgbaImage image = m_writer.TakeSpareFrame();
+    m_frame.CopyTo(image);
+    const int64_t frameIndex = m_clock.Now().frameIndex;
+    if (m_writer.AddVideoFrame(std::move(image), frameIndex)) ++m_committed;
+    if (m_fixedClock) m_fixedClock->Advance();
+}
+
+} // namespace zorvane::engine

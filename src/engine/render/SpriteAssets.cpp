@@ -1,0 +1,90 @@
+#include "engine/render/SpriteAssets.hpp"
+
+#include "platform/image/ImageLoader.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/raster/SvgImage.hpp"
+
+#include <charconv>
+#include <map>
+#include <mutex>
+#include <optional>
+
+namespace zorvane::engine {
+namespace {
+
+struct AssetName {
+    std::string path; // relative to the asset folder
+    int width = 0, height = 0;
+};
+
+bool ParseSize(std::string_view text, int& width, int& height)
+{
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const auto w = std::from_chars(text.data(), text.data() + x, width);
+    const auto h = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+    return w.ec == std::errc{} && w.ptr == text.data() + x && h.ec == std::errc{} &&
+           h.ptr == text.data() + text.size() && width > 0 && height > 0;
+}
+
+std::optional<AssetName> Parse(std::string_view name, std::string& error)
+{
+    AssetName parsed;
+    const size_t at = name.rfind('@');
+    if (at != std::string_view::npos && !ParseSize(name.substr(at + 1), parsed.width, parsed.height)) {
+        error = "the size after '@' is not WIDTHxHEIGHT";
+        return std::nullopt;
+    }
+    parsed.path = std::string(name.substr(0, at));
+    const bool climbs = parsed.path == ".." || parsed.path.starts_with("../") || parsed.path.ends_with("/..") ||
+                        parsed.path.find("/../") != std::string::npos;
+    if (parsed.path.empty() || parsed.path.front() == '/' || climbs) {
+        error = "the name must be a path inside the asset folder";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<platform::RgbaImage> Decode(const std::string& file, const AssetName& name, std::string& error)
+{
+    if (file.ends_with(".svg") || file.ends_with(".SVG")) return platform::LoadSvgFile(file, name.width, name.height, error);
+    platform::ImageLoadResult loaded = platform::LoadImageFile(file, 0);
+    if (!loaded.image) error = loaded.error;
+    return std::move(loaded.image);
+}
+
+SpritePtr Load(const std::string& assetDirectory, std::string_view name)
+{
+    std::string error;
+    const std::optional<AssetName> parsed = Parse(name, error);
+    std::optional<platform::RgbaImage> image;
+    if (parsed) image = Decode(assetDirectory + "/" + parsed->path, *parsed, error);
+    if (!image) {
+        platform::Log::Write("Render: sprite asset '" + std::string(name) + "' failed: " + error);
+        return nullptr;
+    }
+    auto texture = std::make_shared<Texture>();
+    texture->width = image->width;
+    texture->height = image->height;
+    texture->rgba = std::move(image->pixels);
+    texture->source = std::string(name);
+    SpritePtr sprite = Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
+    sprite->name = std::string(name);
+    return sprite;
+}
+
+} // namespace
+
+SpritePtr LoadSpriteAsset(const std::string& assetDirectory, std::string_view name)
+{
+    static std::mutex mutex;
+    static std::map<std::string, SpritePtr, std::less<>> loaded;
+    const std::string key = assetDirectory + '\n' + std::string(name);
+    const std::lock_guard lock(mutex);
+    if (const auto found = loaded.find(key); found != loaded.end()) return found->second;
+    SpritePtr sprite = Load(assetDirectory, name);
+    loaded.emplace(key, sprite);
+    return sprite;
+}
+
+} // namespace zorvane::engine

@@ -1,0 +1,76 @@
+#include "engine/render/TextureCache.hpp"
+
+#include "platform/raster/PixelConvert.hpp"
+
+#include <cmath>
+#include <iterator>
+
+namespace zorvane::engine {
+namespace {
+
+constexpr int64_t kKeepFrames = 120;
+
+const uint8_t* PixelsOf(const platform::PremulImage& level, const Texture& texture)
+{
+    return level.pixels.empty() ? texture.rgba.data() : level.pixels.data();
+}
+
+} // namespace
+
+void TextureCache::Prepare(Entry& entry)
+{
+    const Texture& t = *entry.texture;
+    const size_t count = static_cast<size_t>(t.width) * t.height;
+    entry.levels.resize(1);
+    entry.levels[0] = {t.width, t.height, {}};
+    entry.white = true;
+    for (size_t i = 0; i < count * 4 && entry.white; i += 4)
+        entry.white = (t.rgba[i] & t.rgba[i + 1] & t.rgba[i + 2]) == 255;
+    if (!platform::IsOpaque(t.rgba.data(), count)) {
+        entry.levels[0].pixels.resize(count * 4);
+        platform::PremultiplyInto(t.rgba.data(), entry.levels[0].pixels.data(), count);
+    }
+}
+
+TextureLevel TextureCache::LevelOf(const Entry& entry, size_t level)
+{
+    const platform::PremulImage& image = entry.levels[level];
+    const Texture& full = *entry.texture;
+    const bool opaque = entry.levels[0].pixels.empty();
+    return {{PixelsOf(image, full), image.width, image.height, entry.white, opaque},
+            static_cast<float>(image.width) / static_cast<float>(full.width),
+            static_cast<float>(image.height) / static_cast<float>(full.height)};
+}
+
+TextureLevel TextureCache::Find(const std::shared_ptr<const Texture>& texture, float texelsPerPixel)
+{
+    if (!texture || texture->width <= 0 || texture->height <= 0 ||
+        texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+        return {};
+    Entry& entry = m_entries[texture.get()];
+    if (entry.texture != texture) {
+        entry = Entry{texture, {}, 0};
+        Prepare(entry);
+    }
+    entry.lastUsed = m_frame;
+    size_t wanted = 0;
+    while (texelsPerPixel >= 2.0f) texelsPerPixel *= 0.5f, ++wanted;
+    while (entry.levels.size() <= wanted) {
+        const platform::PremulImage& last = entry.levels.back();
+        if (last.width == 1 && last.height == 1) break;
+        platform::PremulImage next = platform::Downsample2x(PixelsOf(last, *texture), last.width, last.height);
+        entry.levels.push_back(std::move(next));
+    }
+    return LevelOf(entry, std::min(wanted, entry.levels.size() - 1));
+}
+
+void TextureCache::EndFrame()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const bool orphaned = it->second.texture.use_count() == 1;
+        it = orphaned || m_frame - it->second.lastUsed >= kKeepFrames ? m_entries.erase(it) : std::next(it);
+    }
+    ++m_frame;
+}
+
+} // namespace zorvane::engine

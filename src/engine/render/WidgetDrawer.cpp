@@ -1,0 +1,99 @@
+#include "engine/render/WidgetDrawer.hpp"
+
+#include "platform/raster/RichTextMarkup.hpp"
+
+#include <cmath>
+
+namespace zorvane::engine {
+namespace {
+
+// Scales held to eighth-octave steps, so a label under a scale tween is re-rendered a
+// handful of times rather than every frame.
+float QuantisedScale(float scale)
+{
+    if (!(scale > 0.0f)) return 1.0f;
+    return std::exp2(std::round(std::log2(scale) * 8.0f) / 8.0f);
+}
+
+// A draw that maps texels one to one onto pixels lands on whole pixels, so text stays sharp.
+platform::Affine Snapped(platform::Affine m)
+{
+    constexpr float kEpsilon = 1e-3f;
+    if (std::fabs(m.a - 1.0f) < kEpsilon && std::fabs(m.d - 1.0f) < kEpsilon && std::fabs(m.b) < kEpsilon &&
+        std::fabs(m.c) < kEpsilon)
+        return platform::Affine::Translation(std::round(m.tx), std::round(m.ty));
+    return m;
+}
+
+bool Visible(const Component& c) { return c.IsAlive() && c.Enabled(); }
+
+} // namespace
+
+std::string FontFamiliesFor(const std::string& font)
+{
+    if (font.empty() || font == "Sans") return platform::kDefaultFontFamilies;
+    return font + ", " + platform::kDefaultFontFamilies;
+}
+
+void WidgetDrawer::Draw(const GameObject& object, const platform::Affine& toPixels)
+{
+    for (const auto& component : object.Components()) {
+        if (!Visible(*component)) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get())) {
+            DrawImage(*image, toPixels);
+        } else if (const auto* rich = dynamic_cast<const RichText*>(component.get())) {
+            platform::RichTextMarkup markup = platform::ToPangoMarkup(rich->text, rich->ignoreColorTags);
+            DrawText({std::move(markup.markup), true, markup.hasColour, &rich->font, rich->fontSize, rich->size,
+                      rich->color},
+                     toPixels);
+        } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
+            DrawText({label->text, false, false, &label->font, label->fontSize, label->size, label->color}, toPixels);
+        }
+    }
+}
+
+void WidgetDrawer::DrawImage(const Image& image, const platform::Affine& toPixels)
+{
+    float w = image.size.x, h = image.size.y;
+    if (!(w > 0.0f) || !(h > 0.0f)) return;
+    const Sprite* sprite = image.sprite && image.sprite->texture ? image.sprite.get() : nullptr;
+    if (!sprite || !(sprite->rect.width > 0.0f) || !(sprite->rect.height > 0.0f)) {
+        m_quads.Solid(w, h, toPixels * platform::Affine{1.0f, 0.0f, 0.0f, -1.0f, -w / 2, h / 2}, image.color,
+                      image.fillAmount, &image.Owner());
+        return;
+    }
+    const float texW = sprite->rect.width, texH = sprite->rect.height;
+    if (image.preserveAspect) {
+        const float aspect = texW / texH;
+        if (w / h > aspect) w = h * aspect;
+        else h = w / aspect;
+    }
+    const platform::Affine rectToLocal{w / texW, 0.0f, 0.0f, -h / texH, -w / 2, h / 2};
+    m_quads.Sprite(*sprite, toPixels * rectToLocal, image.color, image.fillAmount, &image.Owner());
+}
+
+void WidgetDrawer::DrawText(const TextRequest& request, const platform::Affine& toPixels)
+{
+    if (request.text.empty() || !(request.size.x > 0.0f) || !(request.size.y > 0.0f)) return;
+    const float scale = std::sqrt(std::fabs(toPixels.Determinant()));
+    if (!(scale > 0.0f) || !(m_unitScale > 0.0f)) return;
+    const float rasterScale = m_unitScale * QuantisedScale(scale / m_unitScale);
+    platform::TextStyle style;
+    style.fontFamily = FontFamiliesFor(*request.font);
+    style.sizePx = request.fontSize * rasterScale;
+    style.boxWidth = static_cast<int>(std::ceil(request.size.x * rasterScale));
+    style.boxHeight = static_cast<int>(std::ceil(request.size.y * rasterScale));
+    Color tint = request.color;
+    if (request.bakesColour) {
+        style.colour = {request.color.r, request.color.g, request.color.b, 1.0f};
+        tint = {1.0f, 1.0f, 1.0f, request.color.a};
+    }
+    // The cache keeps the image alive until its end of frame, after the frame is drawn.
+    const auto image = m_text.Get(request.text, request.isMarkup, style);
+    if (!image) return;
+    const float inv = 1.0f / rasterScale;
+    const platform::Affine texelToLocal{inv, 0.0f, 0.0f, -inv, -0.5f * image->width * inv, 0.5f * image->height * inv};
+    m_quads.Image(*image, Snapped(toPixels * texelToLocal), tint, !request.bakesColour);
+}
+
+} // namespace zorvane::engine

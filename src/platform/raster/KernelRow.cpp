@@ -1,0 +1,204 @@
+#include "platform/raster/PixelOps.hpp"
+#include "platform/raster/RowDrawing.hpp"
+#include "platform/raster/Sampler.hpp"
+#include "platform/raster/SpanBlend.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The kernel path works on four pixels at a time in float lanes (GCC/Clang vector types, so
+// it vectorises on x86 and ARM alike without flags).
+namespace zorvane::platform {
+namespace {
+
+using Floats = float __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+ZORVANE_ALWAYS_INLINE Floats LoadF(const float* p) { Floats v; std::memcpy(&v, p, sizeof v); return v; }
+ZORVANE_ALWAYS_INLINE void StoreF(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+// Also sends not-a-number to 0, whatever a kernel hands back.
+ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
+{
+    v = v > 0.0f ? v : Floats{};
+    return v < 1.0f ? v : Floats{} + 1.0f;
+}
+
+ZORVANE_ALWAYS_INLINE int Wrap(int i, int n) { return i < 0 ? i + n : i >= n ? i - n : i; }
+
+// Wraps into [0, size]; whatever a kernel hands back (huge, infinite, not a number) lands inside.
+float WrapCoordinate(float c, float size)
+{
+    if (!std::isfinite(c)) return 0.0f;
+    return std::clamp(c - std::floor(c / size) * size, 0.0f, size);
+}
+
+uint32_t SampleRepeated(const PreparedDraw& d, float u, float v)
+{
+    u = WrapCoordinate(u, static_cast<float>(d.width));
+    v = WrapCoordinate(v, static_cast<float>(d.height));
+    const float fu = u - 0.5f, fv = v - 0.5f, flu = std::floor(fu), flv = std::floor(fv);
+    const int x0 = Wrap(static_cast<int>(flu), d.width), x1 = Wrap(x0 + 1, d.width);
+    const int y0 = Wrap(static_cast<int>(flv), d.height), y1 = Wrap(y0 + 1, d.height);
+    const auto fx = std::min(255u, static_cast<uint32_t>((fu - flu) * 256.0f));
+    const auto fy = std::min(255u, static_cast<uint32_t>((fv - flv) * 256.0f));
+    const uint8_t* r0 = d.texels + static_cast<size_t>(y0) * d.stride;
+    const uint8_t* r1 = d.texels + static_cast<size_t>(y1) * d.stride;
+    return pixel::Bilinear(pixel::Load(r0 + x0 * 4), pixel::Load(r0 + x1 * 4), pixel::Load(r1 + x0 * 4),
+                           pixel::Load(r1 + x1 * 4), fx, fy);
+}
+
+// Samples at the (possibly warped) coordinates in the lanes: converted to 16.16 four at a
+// time, then each pixel whose four texels all exist skips the edge checks.
+void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
+{
+    uint32_t* out = scratch.texels.data();
+    if (repeat) {
+        for (int i = 0; i < s.count; ++i) out[i] = SampleRepeated(d, s.u[i] * d.width, s.v[i] * d.height);
+        return;
+    }
+    const Sampler sampler(d);
+    int32_t* fu = scratch.fu.data();
+    int32_t* fv = scratch.fv.data();
+    const Floats limit = Floats{} + 1e9f;
+    const auto toFixed = [&](const float* c, float scale, int32_t* f) {
+        for (int i = 0; i < padded; i += kLanes) {
+            Floats v = LoadF(c + i) * scale - 32768.0f;
+            v = v > -limit ? v : -limit; // not-a-number too
+            v = v < limit ? v : limit;
+            const Ints fixed = __builtin_convertvector(v, Ints);
+            std::memcpy(f + i, &fixed, sizeof fixed);
+        }
+    };
+    toFixed(s.u, static_cast<float>(d.width) * 65536.0f, fu);
+    toFixed(s.v, static_cast<float>(d.height) * 65536.0f, fv);
+    const auto maxU = static_cast<uint32_t>(sampler.maxU), maxV = static_cast<uint32_t>(sampler.maxV);
+    for (int i = 0; i < s.count; ++i)
+        out[i] = static_cast<uint32_t>(fu[i]) < maxU && static_cast<uint32_t>(fv[i]) < maxV ? sampler.InsideAt(fu[i], fv[i])
+                                                                                           : sampler.At(fu[i], fv[i]);
+}
+
+// Packed premultiplied samples to straight colour lanes; `count` is a whole number of groups.
+void Unpack(const uint32_t* in, int count, KernelSpan& s)
+{
+    for (int i = 0; i < count; i += kLanes) {
+        Words p;
+        std::memcpy(&p, in + i, sizeof p);
+        const Floats a = __builtin_convertvector(p >> 24, Floats);
+        const bool opaque = (in[i] & in[i + 1] & in[i + 2] & in[i + 3]) >> 24 == 255; // no division then
+        const Floats inv = opaque ? Floats{} + 1.0f / 255.0f : a > 0.0f ? 1.0f / a : Floats{};
+        StoreF(s.r + i, __builtin_convertvector(p & 0xFF, Floats) * inv);
+        StoreF(s.g + i, __builtin_convertvector((p >> 8) & 0xFF, Floats) * inv);
+        StoreF(s.b + i, __builtin_convertvector((p >> 16) & 0xFF, Floats) * inv);
+        StoreF(s.a + i, a * (1.0f / 255.0f));
+    }
+}
+
+// Straight lanes, tinted and scaled by coverage, to packed premultiplied pixels.
+void Pack(const KernelSpan& s, int count, const float* coverage, ColorF t, uint32_t* out)
+{
+    const Floats half = Floats{} + 0.5f;
+    for (int i = 0; i < count; i += kLanes) {
+        const Floats a = Clamp01(LoadF(s.a + i)) * (t.a * 255.0f) * LoadF(coverage + i);
+        const Words alpha = reinterpret_cast<Words>(__builtin_convertvector(a + half, Ints)); // all >= 0
+        const auto channel = [&](const float* c, float tint) {
+            const Floats v = Clamp01(LoadF(c + i) * tint) * a + half;
+            const Words w = reinterpret_cast<Words>(__builtin_convertvector(v, Ints));
+            return w > alpha ? alpha : w;
+        };
+        const Words p = channel(s.r, t.r) | channel(s.g, t.g) << 8 | channel(s.b, t.b) << 16 | alpha << 24;
+        std::memcpy(out + i, &p, sizeof p);
+    }
+}
+
+// Zeroes the lanes past the span up to the end of its last group, so they convert safely.
+void ClearTail(const KernelSpan& s, int padded, float* coverage)
+{
+    for (float* lane : {s.r, s.g, s.b, s.a, coverage}) std::fill(lane + s.count, lane + padded, 0.0f);
+}
+
+ZORVANE_ALWAYS_INLINE void BlendOne(uint32_t p, bool replace, uint8_t* out)
+{
+    if (replace || (p >> 24) == 255) pixel::Store(out, p);
+    else if (p != 0) pixel::Store(out, pixel::Over(p, pixel::Load(out)));
+}
+
+// Opaque groups of four, the common case, are stored at once.
+void Blend(const uint32_t* in, int count, bool replace, uint8_t* out)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        if (replace || (in[i] & in[i + 1] & in[i + 2] & in[i + 3]) >> 24 == 255) std::memcpy(out + i * 4, in + i, 16);
+        else
+            for (int k = i; k < i + 4; ++k) BlendOne(in[k], replace, out + k * 4);
+    }
+    for (; i < count; ++i) BlendOne(in[i], replace, out + i * 4);
+}
+
+// Texture coordinates of the span, and coverage: 1 inside, worked out only at the edges.
+void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int padded, float* coverage)
+{
+    const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
+    const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
+    const Floats ramp{0.0f, 1.0f, 2.0f, 3.0f}, one = Floats{} + 1.0f;
+    for (int i = 0; i < padded; i += kLanes) {
+        const Floats k = ramp + static_cast<float>(i);
+        StoreF(s.u + i, u0 + du * k);
+        StoreF(s.v + i, v0 + dv * k);
+        StoreF(coverage + i, one);
+    }
+    for (int i = 0; i < s.count; ++i) {
+        if (span.x0 + i == span.i0 && span.i1 > span.i0) i = span.i1 - span.x0;
+        if (i < s.count) coverage[i] = Coverage(d, span.u + span.du * i, span.v + span.dv * i);
+    }
+}
+
+// A warp alone needs no float colour: the warped samples are tinted and blended as packed
+// pixels, edge pixels scaled by their coverage first.
+void BlendWarped(const PreparedDraw& d, uint32_t* texels, int count, const float* coverage, uint8_t* out)
+{
+    for (int i = 0; i < count; ++i)
+        if (coverage[i] < 1.0f) texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
+    const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
+    const auto* in = reinterpret_cast<const uint8_t*>(texels);
+    switch (d.tintKind) {
+    case PreparedDraw::Tint::None: return pixel::BlendSpan<pixel::SpanTint::None, false>(in, count, t, out);
+    case PreparedDraw::Tint::Uniform: return pixel::BlendSpan<pixel::SpanTint::Uniform, false>(in, count, t, out);
+    case PreparedDraw::Tint::Full: return pixel::BlendSpan<pixel::SpanTint::Full, false>(in, count, t, out);
+    case PreparedDraw::Tint::Mask: return pixel::BlendSpan<pixel::SpanTint::Mask, false>(in, count, t, out);
+    }
+}
+
+} // namespace
+
+void DrawKernelRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
+{
+    const PixelKernel& kernel = *d.command->kernel;
+    KernelSpan s;
+    s.count = span.x1 - span.x0;
+    s.x = span.x0;
+    s.y = y;
+    s.textureWidth = d.width;
+    s.textureHeight = d.height;
+    s.u = scratch.u.data(), s.v = scratch.v.data();
+    s.r = scratch.r.data(), s.g = scratch.g.data(), s.b = scratch.b.data(), s.a = scratch.a.data();
+    uint32_t* texels = scratch.texels.data();
+    const int padded = (s.count + kLanes - 1) / kLanes * kLanes;
+    Coordinates(d, span, s, padded, scratch.coverage.data());
+    if (kernel.warp) kernel.warp(s, kernel.params);
+    if (!d.texels) std::fill_n(texels, s.count, 0xFFFFFFFFu); // a solid draw samples white
+    else if (kernel.warp || kernel.repeat) SampleWarped(d, s, padded, kernel.repeat, scratch);
+    else SampleRun(d, span.u, span.v, span.du, span.dv, s.count, texels, scratch);
+    if (!kernel.shade && d.command->blend == BlendMode::SourceOver)
+        return BlendWarped(d, texels, s.count, scratch.coverage.data(), row + span.x0 * 4);
+    std::fill(texels + s.count, texels + padded, 0u);
+    Unpack(texels, padded, s);
+    if (kernel.shade) kernel.shade(s, kernel.params);
+    ClearTail(s, padded, scratch.coverage.data());
+    Pack(s, padded, scratch.coverage.data(), d.tintColour, texels);
+    Blend(texels, s.count, d.command->blend == BlendMode::Replace, row + span.x0 * 4);
+}
+
+} // namespace zorvane::platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zorvane::platform {
+
+// Pixels ready to draw: RGBA8 with premultiplied alpha (each colour byte at most its alpha),
+// bytes R, G, B, A in memory, rows top to bottom, no padding.
+struct PremulImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+} // namespace zorvane::platform

@@ -1,0 +1,161 @@
+#include "platform/raster/PreparedDraw.hpp"
+
+#include "platform/raster/FrameBuffer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zorvane::platform {
+namespace {
+
+constexpr double kLimit = 1 << 28; // pixels; keeps far-off geometry inside int range
+
+// 0..1, with not-a-number as 0.
+double Unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0; }
+
+void SetTint(PreparedDraw& draw, ColorF tint)
+{
+    const double a = Unit(tint.a);
+    const double channels[4] = {Unit(tint.r) * a, Unit(tint.g) * a, Unit(tint.b) * a, a};
+    draw.tintColour = {static_cast<float>(Unit(tint.r)), static_cast<float>(Unit(tint.g)), static_cast<float>(Unit(tint.b)),
+                       static_cast<float>(a)};
+    for (int c = 0; c < 4; ++c) draw.tint[c] = static_cast<uint32_t>(std::lround(channels[c] * 256.0));
+    draw.solid = PackPremultiplied(tint);
+    const bool uniform = draw.tint[0] == draw.tint[3] && draw.tint[1] == draw.tint[3] && draw.tint[2] == draw.tint[3];
+    draw.tintKind = !uniform ? PreparedDraw::Tint::Full
+                    : draw.tint[3] == 256 ? PreparedDraw::Tint::None
+                                          : PreparedDraw::Tint::Uniform;
+}
+
+IntRect BoundsOf(const Affine& m, double width, double height)
+{
+    double minX = std::numeric_limits<double>::max(), minY = minX, maxX = -minX, maxY = -minX;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {width, 0.0}, {0.0, height}, {width, height}}) {
+        const double px = m.a * x + m.c * y + m.tx, py = m.b * x + m.d * y + m.ty;
+        minX = std::min(minX, px), maxX = std::max(maxX, px), minY = std::min(minY, py), maxY = std::max(maxY, py);
+    }
+    const auto lo = [](double v) { return static_cast<int>(std::floor(std::clamp(v, -kLimit, kLimit))) - 1; };
+    const auto hi = [](double v) { return static_cast<int>(std::ceil(std::clamp(v, -kLimit, kLimit))) + 1; };
+    return {lo(minX), lo(minY), hi(maxX), hi(maxY)};
+}
+
+// Narrows the pixel-centre interval (t0, t1) to where lo < f0 + df * t < hi.
+void Restrict(double f0, double df, double lo, double hi, double& t0, double& t1)
+{
+    if (std::fabs(df) < 1e-12) {
+        if (!(f0 > lo && f0 < hi)) t1 = t0;
+        return;
+    }
+    double a = (lo - f0) / df, b = (hi - f0) / df;
+    if (a > b) std::swap(a, b);
+    t0 = std::max(t0, a);
+    t1 = std::min(t1, b);
+}
+
+// Pixels whose centres lie in (t0, t1), widened or narrowed by `margin` pixels each side.
+void PixelRange(double t0, double t1, int margin, int& x0, int& x1)
+{
+    if (!(t1 > t0)) {
+        x0 = x1 = 0;
+        return;
+    }
+    x0 = static_cast<int>(std::ceil(std::clamp(t0 - 0.5, -kLimit, kLimit))) - margin;
+    x1 = static_cast<int>(std::floor(std::clamp(t1 - 0.5, -kLimit, kLimit))) + 1 + margin;
+}
+
+// Columns of row y (or of every row, for an unrotated draw when `uOnly`) that may be
+// touched, [x0, x1), and that lie inside, [i0, i1).
+void Columns(const PreparedDraw& d, int y, bool uOnly, int& x0, int& x1, int& i0, int& i1)
+{
+    const bool aa = d.command->antialiasEdges;
+    const double hu = aa ? 0.5 * d.footU : 0.0, hv = aa ? 0.5 * d.footV : 0.0;
+    // Pixel x has its centre at t = x + 0.5.
+    const double uAtZero = d.uc * y + d.u0 - 0.5 * d.ua, vAtZero = d.vc * y + d.v0 - 0.5 * d.va;
+    double t0 = -1e18, t1 = 1e18;
+    Restrict(uAtZero, d.ua, -hu, d.fillWidth + hu, t0, t1);
+    if (!uOnly) Restrict(vAtZero, d.va, -hv, d.height + hv, t0, t1);
+    PixelRange(t0, t1, aa ? 1 : 0, x0, x1);
+    t0 = -1e18, t1 = 1e18;
+    Restrict(uAtZero, d.ua, hu, d.fillWidth - hu, t0, t1);
+    if (!uOnly) Restrict(vAtZero, d.va, hv, d.height - hv, t0, t1);
+    PixelRange(t0, t1, aa ? -1 : 0, i0, i1);
+    if (!aa) i0 = x0, i1 = x1; // every touched pixel counts as inside
+}
+
+void PrepareColumns(PreparedDraw& d)
+{
+    d.axisAligned = d.uc == 0.0 && d.va == 0.0;
+    if (d.axisAligned) Columns(d, 0, true, d.ux0, d.ux1, d.ui0, d.ui1);
+}
+
+} // namespace
+
+std::optional<PreparedDraw> Prepare(const DrawCommand& command, const IntRect& frame)
+{
+    PreparedDraw draw;
+    draw.command = &command;
+    draw.width = command.sourceWidth;
+    draw.height = command.sourceHeight;
+    draw.fillWidth = Unit(command.fill) * static_cast<double>(draw.width);
+    if (draw.width <= 0 || draw.height <= 0 || draw.fillWidth <= 0.0) return std::nullopt;
+    const Affine& m = command.transform;
+    if (!std::isfinite(m.a) || !std::isfinite(m.b) || !std::isfinite(m.c) || !std::isfinite(m.d) ||
+        !std::isfinite(m.tx) || !std::isfinite(m.ty) || !(std::fabs(m.Determinant()) >= 1e-12f))
+        return std::nullopt; // nothing sensible to draw, and no garbage coordinates downstream
+    if (!(command.tint.a > 0.0f) && command.blend == BlendMode::SourceOver) return std::nullopt;
+    if (command.source.pixels) {
+        const SourceView& s = command.source;
+        if (command.sourceX < 0 || command.sourceY < 0 || command.sourceX + draw.width > s.width ||
+            command.sourceY + draw.height > s.height)
+            return std::nullopt;
+        draw.stride = s.width * 4;
+        draw.texels = s.pixels + static_cast<size_t>(command.sourceY) * draw.stride + command.sourceX * 4;
+    }
+    SetTint(draw, command.tint);
+    if (command.source.alphaMask && draw.tintKind == PreparedDraw::Tint::Full) draw.tintKind = PreparedDraw::Tint::Mask;
+    const Affine inv = command.transform.Inverse();
+    draw.ua = inv.a, draw.uc = inv.c, draw.u0 = 0.5 * (inv.a + inv.c) + inv.tx;
+    draw.va = inv.b, draw.vc = inv.d, draw.v0 = 0.5 * (inv.b + inv.d) + inv.ty;
+    draw.footU = std::hypot(draw.ua, draw.uc);
+    draw.footV = std::hypot(draw.va, draw.vc);
+    draw.bounds = BoundsOf(command.transform, draw.fillWidth, draw.height).Intersect(command.clip).Intersect(frame);
+    if (draw.bounds.Empty()) return std::nullopt;
+    PrepareColumns(draw);
+    return draw;
+}
+
+RowSpan SpanOfRow(const PreparedDraw& d, int y)
+{
+    RowSpan span;
+    const double u = d.uc * y + d.u0, v = d.vc * y + d.v0; // at pixel x = 0
+    bool inside = true;
+    if (d.axisAligned) {
+        const double hv = d.command->antialiasEdges ? 0.5 * d.footV : 0.0;
+        if (!(v > -hv && v < d.height + hv)) return {};
+        inside = v >= hv && v <= d.height - hv;
+        span.x0 = d.ux0, span.x1 = d.ux1, span.i0 = d.ui0, span.i1 = d.ui1;
+    } else {
+        Columns(d, y, false, span.x0, span.x1, span.i0, span.i1);
+    }
+    span.x0 = std::max(span.x0, d.bounds.x0);
+    span.x1 = std::min(span.x1, d.bounds.x1);
+    if (span.x1 <= span.x0) return {};
+    span.i0 = std::clamp(inside ? span.i0 : span.x0, span.x0, span.x1);
+    span.i1 = std::clamp(inside ? span.i1 : span.x0, span.i0, span.x1);
+    span.u = u + d.ua * span.x0;
+    span.v = v + d.va * span.x0;
+    span.du = d.ua;
+    span.dv = d.va;
+    return span;
+}
+
+float Coverage(const PreparedDraw& d, double u, double v)
+{
+    const double hu = 0.5 * d.footU, hv = 0.5 * d.footV;
+    const double cu = (std::min(u + hu, d.fillWidth) - std::max(u - hu, 0.0)) / d.footU;
+    const double cv = (std::min(v + hv, static_cast<double>(d.height)) - std::max(v - hv, 0.0)) / d.footV;
+    return static_cast<float>(std::clamp(cu, 0.0, 1.0) * std::clamp(cv, 0.0, 1.0));
+}
+
+} // namespace zorvane::platform

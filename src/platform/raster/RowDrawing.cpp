@@ -1,0 +1,224 @@
+#include "platform/raster/RowDrawing.hpp"
+
+#include "platform/raster/PixelOps.hpp"
+#include "platform/raster/Sampler.hpp"
+#include "platform/raster/SpanBlend.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+namespace zorvane::platform {
+namespace {
+
+using Tint = PreparedDraw::Tint;
+
+// `tint`: the four premultiplied channel factors, then the packed premultiplied tint.
+template <Tint kTint>
+ZORVANE_ALWAYS_INLINE uint32_t ApplyTint(const uint32_t tint[5], uint32_t s)
+{
+    if constexpr (kTint == Tint::Uniform) return pixel::Scale(s, tint[3]);
+    else if constexpr (kTint == Tint::Mask) return pixel::Scale(tint[4], (s >> 24) + (s >> 31)); // alpha as 0..256
+    else if constexpr (kTint == Tint::Full) return pixel::Modulate(s, tint);
+    else return s;
+}
+
+template <BlendMode kBlend>
+ZORVANE_ALWAYS_INLINE void Put(uint8_t* out, uint32_t s)
+{
+    if constexpr (kBlend == BlendMode::Replace) {
+        pixel::Store(out, s);
+    } else {
+        const uint32_t alpha = s >> 24;
+        if (alpha == 255) pixel::Store(out, s);
+        else if (s != 0) pixel::Store(out, pixel::Over(s, pixel::Load(out)));
+    }
+}
+
+std::array<uint32_t, 5> Tints(const PreparedDraw& d) { return {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid}; }
+
+struct Steps {
+    int32_t fu, fv, du, dv; // 16.16 at the interior's first pixel, and per pixel
+};
+
+Steps InteriorSteps(const RowSpan& span)
+{
+    const int offset = span.i0 - span.x0;
+    return {ToFixed(span.u + span.du * offset), ToFixed(span.v + span.dv * offset), ToFixed(span.du + 0.5),
+            ToFixed(span.dv + 0.5)};
+}
+
+// The source line an unrotated run reads: the two rows it falls between blended once
+// (vectorised) over the texels the run touches, widened to 16 bits a channel.
+const uint16_t* BlendedLine(const PreparedDraw& d, const Sampler& sampler, const Steps& s, int count, SpanScratch& scratch)
+{
+    const Sampler::Row r = sampler.RowAt(s.fv);
+    const int32_t last = s.fu + s.du * (count - 1);
+    const int first = std::clamp(std::min(s.fu, last), 0, sampler.maxU) >> 16;
+    const int end = std::min(sampler.lastX, (std::clamp(std::max(s.fu, last), 0, sampler.maxU) >> 16) + 1) + 1;
+    const auto size = static_cast<size_t>(d.width + 1) * 4; // one texel of padding
+    if (scratch.line.size() < size) scratch.line.resize(size);
+    uint16_t* line = scratch.line.data();
+    pixel::BlendToWide(r.top + first * 4, r.bottom + first * 4, line + first * 4, static_cast<size_t>(end - first) * 4, r.fy);
+    // The last texel repeated past the end, so reads of texel ix + 1 need no check.
+    if (end == sampler.lastX + 1) std::memcpy(line + end * 4, line + (end - 1) * 4, 8);
+    return line;
+}
+
+ZORVANE_ALWAYS_INLINE uint32_t InLine(const Sampler& sampler, const uint16_t* line, int32_t fu)
+{
+    const int32_t cu = std::clamp(fu, 0, sampler.maxU);
+    const int ix = cu >> 16;
+    const uint16_t* p = line + ix * 4;
+    return pixel::LerpWide(p, p + (ix < sampler.lastX ? 4 : 0), static_cast<uint32_t>(cu >> 8) & 0xFF);
+}
+
+// Below this many pixels a row samples texels directly rather than blending a line first.
+constexpr int kShortRun = 24;
+
+// Hands each pixel of a run its sample, in order: texels that land exactly on pixels (text,
+// art at its own size) are read in place; unrotated runs interpolate once across a blended
+// line; others sample each pixel bilinearly.
+template <class Sink>
+ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch, Sink&& sink)
+{
+    const Sampler sampler(d);
+    if (s.dv == 0) {
+        const Sampler::Row r = sampler.RowAt(s.fv);
+        const int first = s.fu >> 16;
+        if (r.fy == 0 && s.du == 1 << 16 && (s.fu & 0xFFFF) == 0 && first >= 0 && first + count - 1 <= sampler.lastX) {
+            for (int i = 0; i < count; ++i) sink(i, pixel::Load(r.top + (first + i) * 4));
+            return;
+        }
+        if (count >= kShortRun) {
+            const uint16_t* line = BlendedLine(d, sampler, s, count, scratch);
+            int a = 0, b = count;
+            KeepWithin(s.fu, s.du, 0, sampler.maxU + 0xFFFF, a, b);
+            int32_t fu = s.fu;
+            for (int i = 0; i < a; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
+            for (int i = a; i < b; ++i, fu += s.du) {
+                const uint16_t* p = line + (fu >> 16) * 4;
+                sink(i, pixel::LerpWide(p, p + 4, static_cast<uint32_t>(fu >> 8) & 0xFF));
+            }
+            for (int i = b; i < count; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
+            return;
+        }
+    }
+    // Pixels whose four texels all exist skip the edge checks.
+    int a = 0, b = count;
+    KeepWithin(s.fu, s.du, 0, sampler.maxU - 1, a, b);
+    KeepWithin(s.fv, s.dv, 0, sampler.maxV - 1, a, b);
+    int32_t fu = s.fu, fv = s.fv;
+    for (int i = 0; i < a; ++i, fu += s.du, fv += s.dv) sink(i, sampler.At(fu, fv));
+    for (int i = a; i < b; ++i, fu += s.du, fv += s.dv) sink(i, sampler.InsideAt(fu, fv));
+    for (int i = b; i < count; ++i, fu += s.du, fv += s.dv) sink(i, sampler.At(fu, fv));
+}
+
+// Untinted draws (photos) blend as they sample, storing opaque pixels straight away; tinted
+// ones sample into the scratch row and tint and blend it two pixels at a time.
+template <Tint kTint, BlendMode kBlend>
+void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+{
+    const int count = span.i1 - span.i0;
+    uint8_t* out = row + span.i0 * 4;
+    if constexpr (kTint == Tint::None) {
+        if (d.command->source.opaque) // every sample is opaque (the tint too): stored as it comes
+            ForEachSample(d, InteriorSteps(span), count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
+        else
+            ForEachSample(d, InteriorSteps(span), count, scratch, [out](int i, uint32_t p) { Put<kBlend>(out + i * 4, p); });
+    } else {
+        uint32_t* texels = scratch.texels.data();
+        ForEachSample(d, InteriorSteps(span), count, scratch, [texels](int i, uint32_t p) { texels[i] = p; });
+        constexpr auto kSpanTint = static_cast<pixel::SpanTint>(kTint);
+        pixel::BlendSpan<kSpanTint, kBlend == BlendMode::Replace>(reinterpret_cast<const uint8_t*>(texels), count,
+                                                                  Tints(d).data(), out);
+    }
+}
+
+template <BlendMode kBlend>
+void EdgePixel(uint8_t* out, uint32_t s, float coverage)
+{
+    const auto c = static_cast<uint32_t>(coverage * 256.0f + 0.5f);
+    if (c == 0) return;
+    Put<kBlend>(out, pixel::Scale(s, std::min(c, 256u)));
+}
+
+template <Tint kTint, BlendMode kBlend>
+void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+{
+    for (int x = span.x0; x < span.x1; ++x) {
+        if (x == span.i0 && span.i1 > span.i0) {
+            TexturedInterior<kTint, kBlend>(d, span, row, scratch);
+            x = span.i1 - 1;
+            continue;
+        }
+        const double u = span.u + span.du * (x - span.x0), v = span.v + span.dv * (x - span.x0);
+        const float coverage = Coverage(d, u, v);
+        if (coverage > 0.0f) EdgePixel<kBlend>(row + x * 4, ApplyTint<kTint>(Tints(d).data(), SampleClamped(d, u, v)), coverage);
+    }
+}
+
+template <BlendMode kBlend>
+void SolidRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row)
+{
+    for (int x = span.x0; x < span.x1; ++x) {
+        if (x == span.i0 && span.i1 > span.i0) {
+            if (kBlend == BlendMode::Replace || (d.solid >> 24) == 255)
+                pixel::Fill(row + span.i0 * 4, static_cast<size_t>(span.i1 - span.i0), d.solid);
+            else
+                for (int i = span.i0; i < span.i1; ++i) Put<kBlend>(row + i * 4, d.solid);
+            x = span.i1 - 1;
+            continue;
+        }
+        const float coverage = Coverage(d, span.u + span.du * (x - span.x0), span.v + span.dv * (x - span.x0));
+        EdgePixel<kBlend>(row + x * 4, d.solid, coverage);
+    }
+}
+
+template <BlendMode kBlend>
+void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+{
+    switch (d.tintKind) {
+    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, scratch);
+    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, scratch);
+    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, row, scratch);
+    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, row, scratch);
+    }
+}
+
+} // namespace
+
+void SpanScratch::Reserve(int width)
+{
+    const auto size = static_cast<size_t>(width) + 8; // whole groups of eight lanes
+    for (auto* lane : {&u, &v, &r, &g, &b, &a, &coverage})
+        if (lane->size() < size) lane->resize(size);
+    if (texels.size() < size) texels.resize(size);
+    if (fu.size() < size) fu.resize(size), fv.resize(size);
+}
+
+void SampleRun(const PreparedDraw& d, double u, double v, double du, double dv, int count, uint32_t* out,
+               SpanScratch& scratch)
+{
+    ForEachSample(d, {ToFixed(u), ToFixed(v), ToFixed(du + 0.5), ToFixed(dv + 0.5)}, count, scratch,
+                  [out](int i, uint32_t p) { out[i] = p; });
+}
+
+uint32_t SampleClamped(const PreparedDraw& d, double u, double v)
+{
+    return Sampler(d).At(ToFixed(u), ToFixed(v));
+}
+
+void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
+{
+    const RowSpan span = SpanOfRow(d, y);
+    if (span.x1 <= span.x0) return;
+    const bool replace = d.command->blend == BlendMode::Replace;
+    if (d.command->kernel) DrawKernelRow(d, span, row, y, scratch);
+    else if (!d.texels) replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
+    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, scratch);
+    else TexturedRowFor<BlendMode::SourceOver>(d, span, row, scratch);
+}
+
+} // namespace zorvane::platform

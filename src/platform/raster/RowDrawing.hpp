@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/raster/PreparedDraw.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zorvane::platform {
+
+// Per-thread room: the kernel path's lanes, sized once to the frame's width, and a source
+// row blended vertically, grown to the widest source drawn.
+struct SpanScratch {
+    std::vector<float> u, v, r, g, b, a, coverage;
+    std::vector<uint32_t> texels; // packed premultiplied samples of a span
+    std::vector<int32_t> fu, fv;  // warped coordinates in 16.16
+    std::vector<uint16_t> line; // a source row, blended and widened
+    void Reserve(int width);
+};
+
+// Draws the prepared command's pixels on row y of a frame row (premultiplied RGBA8).
+void DrawRow(const PreparedDraw& draw, uint8_t* row, int y, SpanScratch& scratch);
+
+// The kernel path, apart so the plain path stays free of it.
+void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch);
+
+// Bilinear samples of `count` pixels whose texel coordinates start at (u, v) and step by
+// (du, dv), packed premultiplied into `out`; unrotated runs take the row-blending path.
+void SampleRun(const PreparedDraw& draw, double u, double v, double du, double dv, int count, uint32_t* out,
+               SpanScratch& scratch);
+
+// Bilinear sample at texel coordinate (u, v), clamped to the rectangle's edge texels.
+[[nodiscard]] uint32_t SampleClamped(const PreparedDraw& draw, double u, double v);
+
+} // namespace zorvane::platform

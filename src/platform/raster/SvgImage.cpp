@@ -1,0 +1,91 @@
+#include "platform/raster/SvgImage.hpp"
+
+#include "platform/raster/GlibPtr.hpp"
+#include "platform/raster/PixelConvert.hpp"
+
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace zorvane::platform {
+namespace {
+
+constexpr int kMaxSide = 8192;
+
+bool IntrinsicSize(RsvgHandle* handle, int& width, int& height)
+{
+    double w = 0.0, h = 0.0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h)) {
+        gboolean hasViewBox = FALSE;
+        RsvgRectangle viewBox{};
+        rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+        if (!hasViewBox) return false;
+        w = viewBox.width, h = viewBox.height;
+    }
+    width = static_cast<int>(std::ceil(w));
+    height = static_cast<int>(std::ceil(h));
+    return true;
+}
+
+std::optional<RgbaImage> Render(RsvgHandle* handle, int width, int height, std::string& error)
+{
+    CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
+        error = "SVG: render failed: no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " image";
+        return std::nullopt;
+    }
+    CairoPtr cr(cairo_create(surface.get()));
+    const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+    GError* rawError = nullptr;
+    if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &rawError)) {
+        const GErrorPtr owned(rawError);
+        error = std::string("SVG: render failed: ") + (owned ? owned->message : "unknown error");
+        return std::nullopt;
+    }
+    cairo_surface_flush(surface.get());
+    RgbaImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    CairoToStraight(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get()), width,
+                    height, image.pixels.data());
+    return image;
+}
+
+} // namespace
+
+std::optional<RgbaImage> RasterizeSvg(std::string_view document, int width, int height, std::string& error)
+{
+    GError* rawError = nullptr;
+    const GObjectPtr<RsvgHandle> handle(
+        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &rawError));
+    if (!handle) {
+        const GErrorPtr owned(rawError);
+        error = std::string("SVG: parse failed: ") + (owned ? owned->message : "unknown error");
+        return std::nullopt;
+    }
+    if (width <= 0 || height <= 0) {
+        if (!IntrinsicSize(handle.get(), width, height)) {
+            error = "SVG: no size: the document has neither width and height nor a viewBox";
+            return std::nullopt;
+        }
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        error = "SVG: size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
+        return std::nullopt;
+    }
+    return Render(handle.get(), width, height, error);
+}
+
+std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "SVG: cannot open " + path;
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return RasterizeSvg(bytes.str(), width, height, error);
+}
+
+} // namespace zorvane::platform

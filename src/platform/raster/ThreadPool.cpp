@@ -1,0 +1,83 @@
+#include "platform/raster/ThreadPool.hpp"
+
+#include <algorithm>
+
+namespace zorvane::platform {
+namespace {
+
+thread_local bool t_insideTask = false;
+
+} // namespace
+
+ThreadPool::ThreadPool(int threadCount)
+{
+    if (threadCount <= 0) threadCount = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    for (int i = 1; i < threadCount; ++i) m_threads.emplace_back([this, i] { WorkerLoop(i); });
+}
+
+ThreadPool::~ThreadPool()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (auto& thread : m_threads) thread.join();
+}
+
+ThreadPool& ThreadPool::Shared()
+{
+    static ThreadPool pool;
+    return pool;
+}
+
+void ThreadPool::Run(int taskCount, TaskFn fn, void* context)
+{
+    if (taskCount <= 0) return;
+    std::unique_lock runLock(m_runMutex, std::try_to_lock);
+    if (t_insideTask || !runLock.owns_lock() || m_threads.empty() || taskCount == 1) {
+        for (int i = 0; i < taskCount; ++i) fn(context, i, 0);
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_fn = fn;
+        m_context = context;
+        m_taskCount = taskCount;
+        m_next.store(0, std::memory_order_relaxed);
+        m_busyWorkers = static_cast<int>(m_threads.size());
+        ++m_generation;
+    }
+    m_wake.notify_all();
+    RunTasks(0);
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_busyWorkers == 0; });
+    m_fn = nullptr;
+}
+
+void ThreadPool::RunTasks(int worker)
+{
+    t_insideTask = true;
+    for (int i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_taskCount;
+         i = m_next.fetch_add(1, std::memory_order_relaxed))
+        m_fn(m_context, i, worker);
+    t_insideTask = false;
+}
+
+void ThreadPool::WorkerLoop(int worker)
+{
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+            if (m_stop) return;
+            seen = m_generation;
+        }
+        RunTasks(worker);
+        std::lock_guard lock(m_mutex);
+        if (--m_busyWorkers == 0) m_done.notify_one();
+    }
+}
+
+} // namespace zorvane::platform

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zorvane::platform {
+
+// A small persistent pool. ForEach hands out task indices to the workers and to the calling
+// thread and returns when every task has run. Idle workers sleep; nothing spins.
+class ThreadPool {
+public:
+    // 0: one thread per hardware thread, the caller counting as one.
+    explicit ThreadPool(int threadCount = 0);
+    ~ThreadPool();
+    ThreadPool(const ThreadPool&) = delete;
+    ThreadPool& operator=(const ThreadPool&) = delete;
+
+    // The pool the renderers share, made on first use.
+    static ThreadPool& Shared();
+
+    // Workers plus the caller; worker indices passed to tasks are below this.
+    [[nodiscard]] int ThreadCount() const { return static_cast<int>(m_threads.size()) + 1; }
+
+    // task(index, worker) for every index in [0, taskCount). Called from inside a task, or
+    // while another thread's ForEach runs, the tasks run on the calling thread alone.
+    template <class F>
+    void ForEach(int taskCount, F&& task)
+    {
+        Run(taskCount, [](void* context, int index, int worker) { (*static_cast<F*>(context))(index, worker); },
+            &task);
+    }
+
+private:
+    using TaskFn = void (*)(void* context, int index, int worker);
+    void Run(int taskCount, TaskFn fn, void* context);
+    void RunTasks(int worker);
+    void WorkerLoop(int worker);
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_runMutex; // one ForEach at a time
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    TaskFn m_fn = nullptr;
+    void* m_context = nullptr;
+    int m_taskCount = 0;
+    std::atomic<int> m_next{0};
+    int m_busyWorkers = 0;
+    uint64_t m_generation = 0;
+    bool m_stop = false;
+};
+
+} // namespace zorvane::platform

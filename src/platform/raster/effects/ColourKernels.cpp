@@ -1,0 +1,144 @@
+// Kernels that recolour the sampled pixel without moving it: gray scale, the four-colour
+// gradient, gold and frozen.
+#include "platform/raster/effects/EffectKernels.hpp"
+#include "platform/raster/effects/KernelLanes.hpp"
+
+#include <array>
+#include <cmath>
+
+namespace zorvane::platform::effects {
+namespace {
+
+void GrayscaleShade(KernelSpan& s, const KernelParams& params)
+{
+    const float amount = UnpackParams<GrayscaleValues>(params).amount;
+    ShadeGroups(s, [amount](Group& g) {
+        const Floats l = Luma(g.r, g.g, g.b);
+        g.r += (l - g.r) * amount;
+        g.g += (l - g.g) * amount;
+        g.b += (l - g.b) * amount;
+    });
+}
+
+// The gradient's hue at the picture's own brightness, so the photo's detail survives the tint.
+void FourColourGradientShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto c = UnpackParams<FourColourGradientValues>(params);
+    ShadeGroups(s, [&c](Group& g) {
+        const Floats u = Clamp01(g.u), v = Clamp01(g.v);
+        const auto corners = [&](float tl, float tr, float bl, float br) {
+            return Mix(Mix(Splat(tl), Splat(tr), u), Mix(Splat(bl), Splat(br), u), v);
+        };
+        const Floats cr = corners(c.topLeft.r, c.topRight.r, c.bottomLeft.r, c.bottomRight.r);
+        const Floats cg = corners(c.topLeft.g, c.topRight.g, c.bottomLeft.g, c.bottomRight.g);
+        const Floats cb = corners(c.topLeft.b, c.topRight.b, c.bottomLeft.b, c.bottomRight.b);
+        const Floats ca = Clamp01(corners(c.topLeft.a, c.topRight.a, c.bottomLeft.a, c.bottomRight.a));
+        const Floats scale = Luma(g.r, g.g, g.b) * 1.15f / Max(Luma(cr, cg, cb), Splat(0.05f));
+        g.r = Mix(g.r, Min(cr * scale, Splat(1.0f)), ca);
+        g.g = Mix(g.g, Min(cg * scale, Splat(1.0f)), ca);
+        g.b = Mix(g.b, Min(cb * scale, Splat(1.0f)), ca);
+    });
+}
+
+struct Rgb {
+    float r, g, b;
+};
+
+// A palette of four stops at 0, a, b and 1: the clamped rise through each segment adds up.
+struct Palette {
+    Rgb stops[4];
+    float a, b;
+
+    [[nodiscard]] ZORVANE_ALWAYS_INLINE Floats Channel(Floats l, float Rgb::*c) const
+    {
+        const Floats t0 = Clamp01(l * (1.0f / a)), t1 = Clamp01((l - a) * (1.0f / (b - a)));
+        const Floats t2 = Clamp01((l - b) * (1.0f / (1.0f - b)));
+        return stops[0].*c + (stops[1].*c - stops[0].*c) * t0 + (stops[2].*c - stops[1].*c) * t1 +
+               (stops[3].*c - stops[2].*c) * t2;
+    }
+};
+
+constexpr Palette kGold{{{0.16f, 0.08f, 0.01f}, {0.70f, 0.47f, 0.12f}, {0.98f, 0.80f, 0.36f}, {1.0f, 0.97f, 0.82f}},
+                        0.40f, 0.75f};
+constexpr Palette kIce{{{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}},
+                       0.35f, 0.75f};
+
+// Brightness bent by a ripple, as polished metal throws back light, then a sheen sweeps over.
+void GoldShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto values = UnpackParams<GoldValues>(params);
+    const float sweep = params.time * values.sheenSpeed;
+    ShadeGroups(s, [&values, sweep](Group& g) {
+        const Floats l0 = Luma(g.r, g.g, g.b);
+        const Floats l = Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f));
+        const Floats band = Max(SinTurns(g.u * 0.7f + g.v * 0.5f - sweep), Floats{});
+        const Floats b2 = band * band, sheen = b2 * b2 * b2 * 0.35f;
+        g.r = Mix(g.r, kGold.Channel(l, &Rgb::r) + sheen, Splat(values.amount));
+        g.g = Mix(g.g, kGold.Channel(l, &Rgb::g) + sheen, Splat(values.amount));
+        g.b = Mix(g.b, kGold.Channel(l, &Rgb::b) + sheen * 0.8f, Splat(values.amount));
+    });
+}
+
+// Ice colours, then frost: veins of ridged noise, thick at the edges and thin in the middle.
+void FrozenShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto values = UnpackParams<FrozenValues>(params);
+    const float cells = 48.0f, aspect = s.textureWidth > 0 ? static_cast<float>(s.textureHeight) / s.textureWidth : 1.0f;
+    ShadeGroups(s, [&values, cells, aspect](Group& g) {
+        const Floats l = Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f);
+        const Floats tint = Splat(values.icyTint);
+        Floats r = Mix(g.r, kIce.Channel(l, &Rgb::r), tint);
+        Floats gg = Mix(g.g, kIce.Channel(l, &Rgb::g), tint);
+        Floats b = Mix(g.b, kIce.Channel(l, &Rgb::b), tint);
+        const Floats x = g.u * cells, y = g.v * (cells * aspect);
+        const Floats ridge1 = 1.0f - Abs(Noise2(x, y, 11) * 2.0f - 1.0f);
+        const Floats ridge2 = 1.0f - Abs(Noise2(x * 2.7f, y * 2.7f, 23) * 2.0f - 1.0f);
+        const Floats veins = Smoothstep(0.72f, 1.0f, ridge1 * 0.55f + ridge2 * 0.45f);
+        const Floats edge = Smoothstep(0.2f, 0.5f, Max(Abs(g.u - 0.5f), Abs(g.v - 0.5f)));
+        const Floats f = Clamp01(values.frost * (0.25f + 1.75f * edge) * (0.3f + 1.2f * veins));
+        g.r = Mix(r, Splat(0.90f), f);
+        g.g = Mix(gg, Splat(0.96f), f);
+        g.b = Mix(b, Splat(1.0f), f);
+    });
+}
+
+// The corner colours `turn` corners further round (top left, top right, bottom right, bottom left).
+FourColourGradientValues TurnCorners(const FourColourGradientValues& c, float turn)
+{
+    const std::array<ColorF, 4> ring{c.topLeft, c.topRight, c.bottomRight, c.bottomLeft};
+    const auto at = [&](int corner) {
+        const float p = static_cast<float>(corner) + turn;
+        const float whole = std::floor(p), t = p - whole;
+        const int i = ((static_cast<int>(whole) % 4) + 4) % 4;
+        const ColorF& a = ring[static_cast<size_t>(i)];
+        const ColorF& b = ring[static_cast<size_t>((i + 1) % 4)];
+        return ColorF{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+    };
+    return {at(0), at(1), at(3), at(2)};
+}
+
+} // namespace
+
+PixelKernel GrayscaleKernel(const GrayscaleValues& values, float time)
+{
+    return KernelOf(nullptr, &GrayscaleShade, values, time);
+}
+
+PixelKernel FourColourGradientKernel(const FourColourGradientValues& values, float speed, float time)
+{
+    // The turn wraps every four corners, so a long song keeps its precision.
+    const float turn = static_cast<float>(std::fmod(static_cast<double>(time) * speed, 4.0));
+    return KernelOf(nullptr, &FourColourGradientShade, TurnCorners(values, turn), time);
+}
+
+PixelKernel GoldKernel(const GoldValues& values, float time)
+{
+    return KernelOf(nullptr, &GoldShade, values, time);
+}
+
+PixelKernel FrozenKernel(const FrozenValues& values, float time)
+{
+    return KernelOf(nullptr, &FrozenShade, values, time);
+}
+
+} // namespace zorvane::platform::effects

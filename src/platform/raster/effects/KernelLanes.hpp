@@ -1,0 +1,164 @@
+#pragma once
+
+#include "platform/raster/PixelKernel.hpp"
+#include "platform/raster/PixelOps.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// Four-lane float maths for the effect kernels (GCC/Clang vector types, as the renderer's
+// kernel path uses), so each kernel's loop runs four pixels per step without libm calls.
+namespace zorvane::platform::effects {
+
+using Floats = float __attribute__((vector_size(16)));
+using Ints = int32_t __attribute__((vector_size(16)));
+using Words = uint32_t __attribute__((vector_size(16)));
+inline constexpr int kLanes = 4;
+inline constexpr float kTau = 6.28318530718f;
+
+// Not `Floats{} + v`: without fast maths that is a real addition on every call.
+ZORVANE_ALWAYS_INLINE Floats Splat(float v) { return Floats{v, v, v, v}; }
+ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b) { return a < b ? a : b; }
+ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b) { return a > b ? a : b; }
+ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v) { return Min(Max(v, Floats{}), Splat(1.0f)); }
+ZORVANE_ALWAYS_INLINE Floats Abs(Floats v) { return v < 0.0f ? -v : v; }
+ZORVANE_ALWAYS_INLINE Floats Mix(Floats a, Floats b, Floats t) { return a + (b - a) * t; }
+
+// Exact for |v| < 2^31, which texel and time coordinates stay far within.
+ZORVANE_ALWAYS_INLINE Floats Floor(Floats v)
+{
+    const Floats t = __builtin_convertvector(__builtin_convertvector(v, Ints), Floats);
+    return t > v ? t - 1.0f : t;
+}
+ZORVANE_ALWAYS_INLINE Floats Fract(Floats v) { return v - Floor(v); }
+ZORVANE_ALWAYS_INLINE Floats Smooth(Floats t) { return t * t * (3.0f - 2.0f * t); }
+ZORVANE_ALWAYS_INLINE Floats Smoothstep(float edge0, float edge1, Floats v)
+{
+    return Smooth(Clamp01((v - edge0) * (1.0f / (edge1 - edge0))));
+}
+
+// sin(2*pi*turns), within 0.001: a parabola per half turn, refined once.
+ZORVANE_ALWAYS_INLINE Floats SinTurns(Floats turns)
+{
+    const Floats t = turns - Floor(turns + 0.5f); // -0.5 .. 0.5
+    const Floats y = 8.0f * t - 16.0f * t * Abs(t);
+    return 0.225f * (y * Abs(y) - y) + y;
+}
+ZORVANE_ALWAYS_INLINE Floats CosTurns(Floats turns) { return SinTurns(turns + 0.25f); }
+
+// A well-mixed 32-bit hash of lattice coordinates, as 0..1.
+ZORVANE_ALWAYS_INLINE Floats Hash(Ints x, Ints y, int32_t seed)
+{
+    Words h = __builtin_convertvector(x, Words) * 0x27d4eb2du ^ __builtin_convertvector(y, Words) * 0x165667b1u;
+    h += static_cast<uint32_t>(seed) * 0x9e3779b9u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    h *= 0x297a2d39u;
+    h ^= h >> 15;
+    return __builtin_convertvector(h >> 8, Floats) * (1.0f / 16777216.0f);
+}
+
+ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v) { return __builtin_convertvector(v, Ints); }
+
+// Smooth value noise on the integer lattice, 0..1.
+ZORVANE_ALWAYS_INLINE Floats Noise2(Floats x, Floats y, int32_t seed)
+{
+    const Floats fx = Floor(x), fy = Floor(y);
+    const Ints ix = ToInts(fx), iy = ToInts(fy);
+    const Floats tx = Smooth(x - fx), ty = Smooth(y - fy);
+    const Floats top = Mix(Hash(ix, iy, seed), Hash(ix + 1, iy, seed), tx);
+    const Floats bottom = Mix(Hash(ix, iy + 1, seed), Hash(ix + 1, iy + 1, seed), tx);
+    return Mix(top, bottom, ty);
+}
+ZORVANE_ALWAYS_INLINE Floats Noise1(Floats x, int32_t seed)
+{
+    const Floats fx = Floor(x);
+    const Ints ix = ToInts(fx);
+    return Mix(Hash(ix, Ints{}, seed), Hash(ix + 1, Ints{}, seed), Smooth(x - fx));
+}
+
+ZORVANE_ALWAYS_INLINE Floats Luma(Floats r, Floats g, Floats b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+
+// The lanes of one group of pixels; `x` is each pixel's output column.
+struct Group {
+    Floats u, v, r, g, b, a, x;
+};
+
+ZORVANE_ALWAYS_INLINE Floats LoadLanes(const float* p, int count)
+{
+    Floats v{};
+    if (count == kLanes) std::memcpy(&v, p, sizeof v);
+    else std::memcpy(&v, p, static_cast<size_t>(count) * sizeof(float));
+    return v;
+}
+ZORVANE_ALWAYS_INLINE void StoreLanes(float* p, Floats v, int count)
+{
+    if (count == kLanes) std::memcpy(p, &v, sizeof v);
+    else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(float));
+}
+
+// Groups of four; the last may hold fewer pixels, whose lanes are padded and not stored.
+// The kernel's body is called from one place only, so the compiler inlines it into the loop.
+template <bool kShade, class Fn>
+ZORVANE_ALWAYS_INLINE void ForEachGroup(KernelSpan& s, Fn fn)
+{
+    const Floats ramp{0.0f, 1.0f, 2.0f, 3.0f};
+    for (int i = 0; i < s.count; i += kLanes) {
+        const int n = std::min(kLanes, s.count - i);
+        Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, ramp + static_cast<float>(s.x + i)};
+        if constexpr (kShade) {
+            g.r = LoadLanes(s.r + i, n), g.g = LoadLanes(s.g + i, n), g.b = LoadLanes(s.b + i, n);
+            g.a = LoadLanes(s.a + i, n);
+        }
+        fn(g);
+        if constexpr (kShade) {
+            StoreLanes(s.r + i, g.r, n), StoreLanes(s.g + i, g.g, n), StoreLanes(s.b + i, g.b, n);
+        } else {
+            StoreLanes(s.u + i, g.u, n), StoreLanes(s.v + i, g.v, n);
+        }
+    }
+}
+
+// Shade kernels change r, g and b (alpha stays); warp kernels change u and v.
+template <class Fn>
+ZORVANE_ALWAYS_INLINE void ShadeGroups(KernelSpan& s, Fn fn) { ForEachGroup<true>(s, fn); }
+template <class Fn>
+ZORVANE_ALWAYS_INLINE void WarpGroups(KernelSpan& s, Fn fn) { ForEachGroup<false>(s, fn); }
+
+// A kind's tuning values travel in KernelParams::values in the layout of its Values struct.
+template <class Values>
+inline constexpr bool kFitsParams = std::is_trivially_copyable_v<Values> && sizeof(Values) <= sizeof(KernelParams::values);
+
+template <class Values>
+[[nodiscard]] KernelParams PackParams(const Values& values, float time)
+{
+    static_assert(kFitsParams<Values>);
+    KernelParams params;
+    params.time = time;
+    std::memcpy(params.values.data(), &values, sizeof values);
+    return params;
+}
+template <class Values>
+[[nodiscard]] Values UnpackParams(const KernelParams& params)
+{
+    static_assert(kFitsParams<Values>);
+    Values values;
+    std::memcpy(static_cast<void*>(&values), params.values.data(), sizeof values);
+    return values;
+}
+
+// A kernel of a kind: its span functions (either may be null) and its packed values.
+template <class Values>
+[[nodiscard]] PixelKernel KernelOf(PixelKernel::SpanFn warp, PixelKernel::SpanFn shade, const Values& values, float time)
+{
+    PixelKernel kernel;
+    kernel.warp = warp;
+    kernel.shade = shade;
+    kernel.params = PackParams(values, time);
+    return kernel;
+}
+
+} // namespace zorvane::platform::effects

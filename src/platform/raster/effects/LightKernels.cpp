@@ -1,0 +1,136 @@
+// Kernels that lay animated light over the picture: lightning, rainbow plasma, a sweeping
+// shine and film grain. What is the same for a whole span is worked out once per span.
+#include "platform/raster/effects/EffectKernels.hpp"
+#include "platform/raster/effects/KernelLanes.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zorvane::platform::effects {
+namespace {
+
+// 0..1 from one integer, for values fixed per span.
+float HashOne(int32_t n)
+{
+    const Floats h = Hash(Ints{} + n, Ints{}, 71);
+    return h[0];
+}
+
+constexpr int kBolts = 3;
+constexpr float kStrikesPerSecond = 9.0f; // each strike redraws the bolts: the flicker
+
+struct Bolt {
+    float x;      // where it runs down, 0..1 across
+    float bright; // this strike's brightness
+    int32_t seed;
+};
+
+// Bolts run top to bottom, their course a coarse and a fine zigzag of noise down the picture.
+void LightningShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto values = UnpackParams<LightningValues>(params);
+    const auto strike = static_cast<int32_t>(std::floor(params.time * kStrikesPerSecond));
+    Bolt bolts[kBolts];
+    for (int k = 0; k < kBolts; ++k) {
+        const int32_t seed = strike * kBolts + k;
+        bolts[k] = {(static_cast<float>(k) + 0.5f) / kBolts + (HashOne(seed) - 0.5f) * 0.22f,
+                    0.55f + 0.45f * HashOne(seed + 7919), seed};
+    }
+    const float core = 0.004f + 0.01f * values.glow, halo = core * 5.0f, zigzag = values.zigzag;
+    const float dim = 1.0f - 0.25f * std::min(values.glow, 1.0f); // a stormy sky behind the bolts
+    ShadeGroups(s, [&bolts, core, halo, zigzag, dim](Group& g) {
+        Floats light{}, glow{};
+        for (const Bolt& bolt : bolts) {
+            const Floats course = (Noise1(g.v * (zigzag * 0.12f), bolt.seed) - 0.5f) * 0.24f +
+                                  (Noise1(g.v * zigzag, bolt.seed + 31) - 0.5f) * 0.05f;
+            const Floats distance = Abs(g.u - bolt.x - course);
+            const Floats c = core / (distance + core);
+            light += c * c * bolt.bright;
+            glow += halo / (distance + halo) * bolt.bright;
+        }
+        glow *= 0.2f;
+        g.r = g.r * dim + light + glow * 0.45f;
+        g.g = g.g * dim + light + glow * 0.6f;
+        g.b = g.b * dim + light + glow;
+    });
+}
+
+// Interfering sine fields pick a hue; the photo keeps its brightness under the colour.
+void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto values = UnpackParams<PlasmaRainbowValues>(params);
+    const double t = static_cast<double>(params.time) * values.speed;
+    const float phase = static_cast<float>(std::fmod(t * 0.15, 1000.0)); // whole turns for every factor below
+    const float hueShift = values.offset + static_cast<float>(std::fmod(t * 0.05, 1.0));
+    const float alpha = values.alpha;
+    ShadeGroups(s, [phase, hueShift, alpha](Group& g) {
+        const Floats du = g.u - 0.5f, dv = g.v - 0.5f;
+        const Floats p = SinTurns(g.u * 1.6f + phase) + SinTurns(g.v * 1.4f - phase * 1.3f) +
+                         SinTurns((g.u + g.v) * 1.1f + phase * 0.7f) + SinTurns((du * du + dv * dv) * 3.0f - phase * 1.1f);
+        const Floats hue = p * 0.12f + hueShift;
+        const Floats l = 0.2f + Luma(g.r, g.g, g.b);
+        g.r = Mix(g.r, (0.5f + 0.5f * CosTurns(hue)) * l, Splat(alpha));
+        g.g = Mix(g.g, (0.5f + 0.5f * CosTurns(hue - 1.0f / 3.0f)) * l, Splat(alpha));
+        g.b = Mix(g.b, (0.5f + 0.5f * CosTurns(hue - 2.0f / 3.0f)) * l, Splat(alpha));
+    });
+}
+
+// A slanted band of light crosses the sprite once per period and rests off it in between.
+void ShinyReflectionShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto values = UnpackParams<ShinyReflectionValues>(params);
+    const float half = std::max(values.lightSize, 0.001f) * 0.5f;
+    const double cycle = values.period > 0.0f ? std::fmod(static_cast<double>(params.time) / values.period, 1.0) : 0.0;
+    // The band's centre travels along q = u - 0.4 v + 0.4 (0..1.4 over the sprite) and beyond.
+    const float centre = -half + static_cast<float>(cycle) * 2.4f;
+    const float intensity = values.intensity, inverse = 1.0f / half;
+    ShadeGroups(s, [centre, intensity, inverse](Group& g) {
+        const Floats q = g.u - 0.4f * g.v + 0.4f;
+        const Floats band = Smooth(Clamp01(1.0f - Abs(q - centre) * inverse)) * intensity;
+        g.r += band;
+        g.g += band;
+        g.b += band * 0.95f;
+    });
+}
+
+// Grain per output pixel, new every frame of the grain's own rate, strongest in mid tones.
+void AnimatedNoiseShade(KernelSpan& s, const KernelParams& params)
+{
+    const auto values = UnpackParams<AnimatedNoiseValues>(params);
+    const auto frame = static_cast<int32_t>(std::floor(params.time * values.framesPerSecond));
+    const float amount = values.noiseAmount * 0.6f;
+    const float flicker = (HashOne(frame) - 0.5f) * values.noiseAmount * 0.08f;
+    const Ints row = Ints{} + s.y;
+    ShadeGroups(s, [frame, amount, flicker, row](Group& g) {
+        const Floats grain = (Hash(ToInts(g.x), row, frame) - 0.5f) * amount;
+        const Floats l = Luma(g.r, g.g, g.b);
+        const Floats n = grain * (1.0f - 0.5f * Abs(l * 2.0f - 1.0f)) + flicker;
+        g.r += n;
+        g.g += n;
+        g.b += n;
+    });
+}
+
+} // namespace
+
+PixelKernel LightningKernel(const LightningValues& values, float time)
+{
+    return KernelOf(nullptr, &LightningShade, values, time);
+}
+
+PixelKernel PlasmaRainbowKernel(const PlasmaRainbowValues& values, float time)
+{
+    return KernelOf(nullptr, &PlasmaRainbowShade, values, time);
+}
+
+PixelKernel ShinyReflectionKernel(const ShinyReflectionValues& values, float time)
+{
+    return KernelOf(nullptr, &ShinyReflectionShade, values, time);
+}
+
+PixelKernel AnimatedNoiseKernel(const AnimatedNoiseValues& values, float time)
+{
+    return KernelOf(nullptr, &AnimatedNoiseShade, values, time);
+}
+
+} // namespace zorvane::platform::effects

@@ -1,0 +1,214 @@
+#include "platform/video/Mp4Writer.hpp"
+
+#include "platform/log/Log.hpp"
+#include "platform/video/AacEncoder.hpp"
+#include "platform/video/FrameRate.hpp"
+#include "platform/video/H264Encoder.hpp"
+#include "platform/video/Mp4Muxer.hpp"
+#include "platform/video/OutputPath.hpp"
+
+#include <filesystem>
+
+namespace zorvane::platform {
+namespace {
+
+// About six seconds of one-frame buffers: the audio thread never waits in normal use.
+constexpr size_t kAudioQueueBuffers = 256;
+// Frames kept for TakeSpareFrame; a caller that takes one per frame never needs more.
+constexpr size_t kSpareFrames = 2;
+
+std::string ConfigProblem(const Mp4WriterConfig& c)
+{
+    if (c.width <= 0 || c.height <= 0 || c.width % 2 || c.height % 2)
+        return "size " + std::to_string(c.width) + "x" + std::to_string(c.height) + " is not positive and even";
+    if (!ToFrameRate(c.frameRate)) return "frame rate " + std::to_string(c.frameRate) + " is not usable";
+    if (c.sampleRate <= 0 || c.channelCount <= 0 || c.channelCount > 8)
+        return std::to_string(c.sampleRate) + " Hz with " + std::to_string(c.channelCount) + " channels is not usable";
+    if (c.bitRate <= 0 || c.audioBitRate <= 0 || c.keyFrameInterval <= 0 || c.videoQueueFrames <= 0)
+        return "bit rates, key-frame interval and queue length must be positive";
+    return {};
+}
+
+// The final path, or an error when the folder cannot take the file.
+std::string FinalPathFor(const Mp4WriterConfig& config, std::string& error)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(config.outputFolder, ec)) {
+        error = "Mp4Writer: output folder missing: '" + config.outputFolder + "'";
+        return {};
+    }
+    const std::string name =
+        config.fileName.empty() ? RecordingFileName(".mp4", std::chrono::system_clock::now()) : config.fileName;
+    const fs::path path = fs::path(config.outputFolder) / name;
+    if (fs::exists(path, ec)) {
+        error = "Mp4Writer: file already exists: '" + path.string() + "'";
+        return {};
+    }
+    return path.string();
+}
+
+std::string TemporaryPathFor(const std::string& finalPath)
+{
+    const std::filesystem::path path(finalPath);
+    return (path.parent_path() / ("." + path.filename().string() + ".part")).string();
+}
+
+} // namespace
+
+std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std::string& error)
+{
+    error.clear();
+    if (const std::string problem = ConfigProblem(config); !problem.empty()) error = "Mp4Writer: " + problem;
+    const std::string finalPath = error.empty() ? FinalPathFor(config, error) : std::string();
+    auto muxer = std::make_unique<Mp4Muxer>(TemporaryPathFor(finalPath), finalPath);
+    auto video = std::make_unique<H264Encoder>();
+    auto audio = std::make_unique<AacEncoder>();
+    // As in FFmpeg's mux.c: container, encoders (their headers go into the container's), file.
+    const bool ready = error.empty() && muxer->Init(error) && video->Open(config, *muxer, error) &&
+                       audio->Open(config, *muxer, error) && muxer->Open(error);
+    if (!ready) {
+        Log::Write(error);
+        return nullptr;
+    }
+    return std::make_unique<Mp4Writer>(Key{}, config, std::move(muxer), std::move(video), std::move(audio), finalPath);
+}
+
+Mp4Writer::Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer,
+                     std::unique_ptr<H264Encoder> video, std::unique_ptr<AacEncoder> audio, std::string finalPath)
+    : m_config(config),
+      m_finalPath(std::move(finalPath)),
+      m_muxer(std::move(muxer)),
+      m_video(std::move(video)),
+      m_audio(std::move(audio)),
+      m_videoQueue(static_cast<size_t>(config.videoQueueFrames)),
+      m_audioQueue(kAudioQueueBuffers),
+      m_audioThread([this] { EncodeAudio(); }),
+      m_convertThread([this] { ConvertVideo(); }),
+      m_videoThread([this] { EncodeVideo(); })
+{}
+
+Mp4Writer::~Mp4Writer()
+{
+    if (!m_finishing.exchange(true)) {
+        m_abandoned = true;
+        StopAll();
+    }
+    m_videoThread.join();
+    m_convertThread.join();
+    m_audioThread.join();
+}
+
+bool Mp4Writer::AddVideoFrame(RgbaImage frame, int64_t frameIndex)
+{
+    if (m_finishing.load() || Stopping() || frameIndex <= m_lastFrameIndex) return false;
+    const size_t bytes = static_cast<size_t>(m_config.width) * m_config.height * 4;
+    if (frame.width != m_config.width || frame.height != m_config.height || frame.pixels.size() != bytes) {
+        Log::Write("Mp4Writer: frame is " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+                   ", the video " + std::to_string(m_config.width) + "x" + std::to_string(m_config.height));
+        return false;
+    }
+    m_lastFrameIndex = frameIndex;
+    return m_videoQueue.Push(VideoItem{std::move(frame), frameIndex});
+}
+
+bool Mp4Writer::AddAudioSamples(std::span<const float> interleaved, int64_t firstSampleIndex)
+{
+    if (m_finishing.load() || Stopping() || interleaved.size() % static_cast<size_t>(m_config.channelCount))
+        return false;
+    return m_audioQueue.Push(AudioItem{{interleaved.begin(), interleaved.end()}, firstSampleIndex});
+}
+
+RgbaImage Mp4Writer::TakeSpareFrame()
+{
+    {
+        const std::lock_guard lock(m_spareMutex);
+        if (!m_spares.empty()) {
+            RgbaImage spare = std::move(m_spares.back());
+            m_spares.pop_back();
+            return spare;
+        }
+    }
+    const size_t bytes = static_cast<size_t>(m_config.width) * m_config.height * 4;
+    return RgbaImage{m_config.width, m_config.height, std::vector<uint8_t>(bytes)};
+}
+
+FinishResult Mp4Writer::Finish()
+{
+    if (!m_finishing.exchange(true)) {
+        m_videoQueue.Close();
+        m_audioQueue.Close();
+    }
+    return m_result;
+}
+
+void Mp4Writer::ConvertVideo()
+{
+    std::string error;
+    while (std::optional<VideoItem> item = m_videoQueue.Pop()) {
+        if (Stopping()) break;
+        if (!m_video->Convert(item->frame, item->frameIndex, error)) {
+            if (!error.empty()) Fail(error);
+            break;
+        }
+        const std::lock_guard lock(m_spareMutex);
+        if (m_spares.size() < kSpareFrames) m_spares.push_back(std::move(item->frame));
+    }
+    m_video->EndInput();
+}
+
+void Mp4Writer::EncodeVideo()
+{
+    std::string error;
+    if (!m_video->EncodeAll(error)) Fail(error);
+    m_audioDone.wait();
+    Settle();
+}
+
+void Mp4Writer::EncodeAudio()
+{
+    std::string error;
+    while (std::optional<AudioItem> item = m_audioQueue.Pop()) {
+        if (Stopping()) break;
+        if (!m_audio->Add(item->samples, item->firstSampleIndex, error)) {
+            Fail(error);
+            break;
+        }
+    }
+    if (!Stopping() && !m_audio->Flush(error)) Fail(error);
+    m_audioDone.count_down();
+}
+
+// Runs on the encoding thread once both encoders are done.
+void Mp4Writer::Settle()
+{
+    std::string error;
+    if (m_abandoned) error = "Mp4Writer: destroyed before finishing";
+    else if (m_failed) error = m_error;
+    else if (!m_muxer->Complete(error)) Fail(error);
+    if (!error.empty()) {
+        m_muxer->Discard();
+        m_result.Settle({}, error);
+        return;
+    }
+    m_result.Settle(m_finalPath, {});
+}
+
+void Mp4Writer::Fail(const std::string& error)
+{
+    std::call_once(m_failOnce, [&] {
+        m_error = error;
+        Log::Write(error);
+        m_failed = true;
+    });
+    StopAll();
+}
+
+void Mp4Writer::StopAll()
+{
+    m_videoQueue.Close();
+    m_audioQueue.Close();
+    m_video->Abort();
+}
+
+} // namespace zorvane::platform

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/raster/RgbaImage.hpp"
+#include "platform/video/FinishResult.hpp"
+#include "platform/video/Mp4WriterConfig.hpp"
+#include "platform/video/WorkQueue.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zorvane::platform {
+
+class AacEncoder;
+class H264Encoder;
+class Mp4Muxer;
+
+// Writes one MP4 (H.264 High in yuv420p, AAC-LC, index at the front) from RGBA frames and
+// float samples stamped by a RecordingClock. Behind a queue of config.videoQueueFrames frames
+// one thread converts RGBA to YUV and another feeds x264; audio encodes on a third, so no
+// stage waits for another and the caller only queues. The file is written as ".<name>.part"
+// in the output folder and renamed to <name> once complete: a failure, or destroying the
+// writer before Finish, leaves neither. One thread gives the frames, one (maybe another) the
+// samples; both stop before the writer is destroyed.
+class Mp4Writer {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // No writer, and the reason (also logged), when the config is unusable or the output
+    // folder is missing or not writable.
+    [[nodiscard]] static std::unique_ptr<Mp4Writer> Create(const Mp4WriterConfig& config, std::string& error);
+
+    Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer, std::unique_ptr<H264Encoder> video,
+              std::unique_ptr<AacEncoder> audio, std::string finalPath);
+    // Before Finish: abandons the recording and removes the temporary file. After it: waits
+    // until the file is complete.
+    ~Mp4Writer();
+    Mp4Writer(const Mp4Writer&) = delete;
+    Mp4Writer& operator=(const Mp4Writer&) = delete;
+
+    // Queues one frame of the configured size to be shown from frameIndex on. Blocks while the
+    // queue is full, so an offline run renders no further ahead than the encoder allows. False
+    // when the frame is not taken: wrong size, an index not after the last one taken (two
+    // real-time engine frames in one video frame), after Finish, or after a failure.
+    [[nodiscard]] bool AddVideoFrame(RgbaImage frame, int64_t frameIndex);
+    // Copies interleaved samples whose first one is at firstSampleIndex on the time line; a gap
+    // is filled with silence, samples already written are dropped. Blocks only if the audio
+    // encoder falls far behind. False after Finish, after a failure, or for a partial frame.
+    [[nodiscard]] bool AddAudioSamples(std::span<const float> interleaved, int64_t firstSampleIndex);
+    // An image of the video's size to render into, reusing one the encoder is done with.
+    [[nodiscard]] RgbaImage TakeSpareFrame();
+
+    // Takes no more input and completes the file on the worker threads. Returns at once; the
+    // result holds the final path, or the error. Calling it again returns the same result.
+    FinishResult Finish();
+    [[nodiscard]] bool Failed() const { return m_failed.load(); }
+    [[nodiscard]] const Mp4WriterConfig& Config() const { return m_config; }
+
+private:
+    struct VideoItem {
+        RgbaImage frame;
+        int64_t frameIndex = 0;
+    };
+    struct AudioItem {
+        std::vector<float> samples;
+        int64_t firstSampleIndex = 0;
+    };
+
+    void ConvertVideo();
+    void EncodeVideo();
+    void EncodeAudio();
+    void Settle();
+    void Fail(const std::string& error);
+    void StopAll(); // wakes every stage
+    [[nodiscard]] bool Stopping() const { return m_abandoned.load() || m_failed.load(); }
+
+    const Mp4WriterConfig m_config;
+    const std::string m_finalPath;
+    std::unique_ptr<Mp4Muxer> m_muxer;
+    std::unique_ptr<H264Encoder> m_video;
+    std::unique_ptr<AacEncoder> m_audio;
+    WorkQueue<VideoItem> m_videoQueue;
+    WorkQueue<AudioItem> m_audioQueue;
+    FinishResult m_result;
+    int64_t m_lastFrameIndex = INT64_MIN; // of the caller's thread
+    std::atomic<bool> m_finishing{false};
+    std::atomic<bool> m_abandoned{false};
+    std::atomic<bool> m_failed{false};
+    std::once_flag m_failOnce;
+    std::string m_error; // written once, under m_failOnce
+    std::mutex m_spareMutex;
+    std::vector<RgbaImage> m_spares;
+    std::latch m_audioDone{1};
+    std::thread m_audioThread; // last: they start once everything above exists
+    std::thread m_convertThread;
+    std::thread m_videoThread;
+};
+
+} // namespace zorvane::platform

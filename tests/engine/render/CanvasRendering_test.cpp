@@ -1,0 +1,144 @@
+#include "engine/render/RenderWorld.hpp"
+#include "platform/raster/GoldenImage.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zorvane::engine {
+namespace {
+
+using testing::At;
+using testing::InkBounds;
+using testing::MakeSprite;
+using testing::Pixel;
+
+constexpr Pixel kBackground{20, 24, 40, 255};
+
+class CanvasRendering : public testing::RenderWorld {
+protected:
+    // A phone-like layout on a 90x160 reference matched by height: a title, a badge
+    // turned and scaled inside a parent, and a bottom panel of the reference's width.
+    void BuildLayout()
+    {
+        GameObject& canvas = AddCanvas({90, 160}, 1);
+        auto& title = Add("Title", &canvas, {0, 64, 0}).AddComponent<Label>();
+        title.text = "Zorvane";
+        title.fontSize = 14;
+        title.size = {80, 20};
+        GameObject& group = Add("Group", &canvas, {0, 10, 0});
+        group.SetLocalScale({1.25f, 1.25f, 1});
+        GameObject& badge = Add("Badge", &group, {12, 0, 0});
+        badge.SetLocalRotation(Quat::FromEulerZ(20.0f));
+        auto& picture = badge.AddComponent<Image>();
+        picture.sprite = MakeSprite(16, 16, 100.0f);
+        picture.size = {32, 32};
+        auto& panel = Add("Panel", &canvas, {0, -60, 0}).AddComponent<Image>();
+        panel.color = Color::FromBytes(120, 80, 220, 255);
+        panel.size = {90, 40};
+    }
+};
+
+TEST_F(CanvasRendering, ScalesTheCanvasToAPortraitScreen)
+{
+    BuildLayout();
+    const platform::RgbaImage frame = Render(90, 160);
+    EXPECT_EQ(At(frame, 0, 140), (Pixel{120, 80, 220, 255}));
+    EXPECT_TRUE(testing::MatchesGolden(frame, "canvas_90x160"));
+}
+
+// Matched by height, a 160x90 screen shows the 160-unit-high reference at 90/160 scale,
+// centred, with room at the sides.
+TEST_F(CanvasRendering, ScalesTheCanvasToALandscapeScreen)
+{
+    BuildLayout();
+    const platform::RgbaImage frame = Render(160, 90);
+    constexpr Pixel kPanel{120, 80, 220, 255};
+    const platform::IntRect panel = [&] {
+        platform::IntRect r{160, 90, 0, 0};
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (At(frame, x, y) == kPanel) r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+        return r;
+    }();
+    EXPECT_EQ(panel.x1 - panel.x0, 50); // 90 units at 0.5625 pixels per unit, whole pixels only
+    EXPECT_EQ(panel.y1, 90); // the reference's bottom edge is the screen's
+    EXPECT_TRUE(testing::MatchesGolden(frame, "canvas_160x90"));
+}
+
+class ColourTags : public testing::RenderWorld {
+protected:
+    RichText& AddLabel(bool ignoreColorTags)
+    {
+        auto& label = Add("Label", &AddCanvas({160, 40}, 0)).AddComponent<RichText>();
+        label.text = "<color=#FF4040>Red</color> and <b><color=#40A0FF>blue</color></b>";
+        label.fontSize = 20;
+        label.size = {160, 40};
+        label.ignoreColorTags = ignoreColorTags;
+        label.color = ignoreColorTags ? Color::FromBytes(255, 208, 37, 255) : Color::White();
+        return label;
+    }
+    // Pixels whose colour leans to red, and to blue, by a clear margin.
+    static std::pair<int, int> RedAndBlueInk(const platform::RgbaImage& frame)
+    {
+        int red = 0, blue = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const Pixel p = At(frame, x, y);
+                red += p[0] > p[1] + 80 && p[0] > p[2] + 80;
+                blue += p[2] > p[0] + 80 && p[1] > p[0] + 40;
+            }
+        return {red, blue};
+    }
+};
+
+TEST_F(ColourTags, ColourTheirSpansWhenApplied)
+{
+    AddLabel(false);
+    const platform::RgbaImage frame = Render(160, 40);
+    const auto [red, blue] = RedAndBlueInk(frame);
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
+    EXPECT_TRUE(testing::MatchesGolden(frame, "colour_tags_applied"));
+}
+
+TEST_F(ColourTags, GiveTheWholeTextTheLabelColourWhenIgnored)
+{
+    AddLabel(true);
+    const platform::RgbaImage frame = Render(160, 40);
+    EXPECT_EQ(RedAndBlueInk(frame), std::pair(0, 0));
+    EXPECT_NE(InkBounds(frame, kBackground).x1, 0);
+    EXPECT_TRUE(testing::MatchesGolden(frame, "colour_tags_ignored"));
+}
+
+// Text is rasterised once per look: colour and alpha of untagged text are applied when
+// drawn, while text with colour spans bakes its base colour in.
+TEST_F(ColourTags, RenderTextAgainOnlyWhenItsLookChanges)
+{
+    RichText& label = AddLabel(true);
+    const struct { const char* change; bool ignoreColorTags; Color colour; int renders; } steps[] = {
+        {"first frame", true, Color::FromBytes(255, 208, 37, 255), 1},
+        {"colour of ignored tags", true, Color::White(), 1},
+        {"alpha", true, {1, 1, 1, 0.5f}, 1},
+        {"tags applied", false, {1, 1, 1, 0.5f}, 2},
+        {"alpha with tags", false, {1, 1, 1, 1}, 2},
+        {"base colour with tags", false, {0, 1, 0, 1}, 3},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        label.ignoreColorTags = step.ignoreColorTags;
+        label.color = step.colour;
+        (void)Render(160, 40);
+        EXPECT_EQ(renderer.TextImages().RenderCount(), step.renders);
+    }
+}
+
+TEST_F(CanvasRendering, PlacesWorldSpaceCanvasesInTheWorld)
+{
+    GameObject& canvas = Add("WorldCanvas", nullptr, {1, 0.5f, 0});
+    canvas.AddComponent<Canvas>().renderMode = RenderMode::WorldSpace;
+    auto& image = Add("Image", &canvas).AddComponent<Image>();
+    image.size = {1, 1};
+    EXPECT_EQ(InkBounds(Render(64, 64), kBackground), (platform::IntRect{40, 16, 56, 32}));
+}
+
+} // namespace
+} // namespace zorvane::engine
