@@ -18,7 +18,7 @@ packages=(
     # network and archives
     libcurl4-openssl-dev libzip-dev
     # the benchmark scripts' reference tools
-    hyperfine libjpeg-turbo-progs libvips-tools
+    hyperfine libjpeg-turbo-progs libvips-tools bc time
 )
 
 is_installed()

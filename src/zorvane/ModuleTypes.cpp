@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioTypes.hpp"
 #include "engine/particles/ParticleTypes.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "zorvane/decor/DecorTypes.hpp"
 #include "zorvane/launch/DataController.hpp"
@@ -27,6 +28,7 @@ void RegisterModuleTypes()
     engine::RegisterAnimationTypes();
     engine::RegisterAudioTypes();
     engine::RegisterParticleTypes();
+    engine::RegisterRenderTypes();
     DataController::Reflect();
     AssetLoader::Reflect();
     RegisterDecorTypes();
