@@ -32,7 +32,8 @@ platform::PremulImage MakePhoto()
     for (int y = 0; y < kPhotoHeight; ++y)
         for (int x = 0; x < kPhotoWidth; ++x) {
             const float fx = static_cast<float>(x) / kPhotoWidth, fy = static_cast<float>(y) / kPhotoHeight;
-            const float grain = static_cast<float>(random() % 24) - 12.0f, wave = 40.0f * std::sin(fx * 9.0f + fy * 5.0f);
+            const float grain = static_cast<float>(random() % 24) - 12.0f,
+                        wave = 40.0f * std::sin(fx * 9.0f + fy * 5.0f);
             uint8_t* p = &photo.pixels[(static_cast<size_t>(y) * kPhotoWidth + x) * 4];
             p[0] = static_cast<uint8_t>(std::clamp(70.0f + 150.0f * fx + wave + grain, 0.0f, 255.0f));
             p[1] = static_cast<uint8_t>(std::clamp(90.0f + 90.0f * fy - wave * 0.5f + grain, 0.0f, 255.0f));
@@ -45,22 +46,38 @@ platform::PremulImage MakePhoto()
 struct BenchOption {
     const char* name;
     void (EffectsController::*choose)();
+    platform::PixelKernel::SpanFn identityWarp = nullptr, identityShade = nullptr; // for the floors
 };
 
-// One option per kind (the gray-scale options share one kernel).
+// Kernels that change nothing: the cost of the renderer's kernel path itself, without and
+// with warped sampling, the floor under every shade and every warp kind.
+void LeaveColour(platform::KernelSpan&, const platform::KernelParams&) {}
+void LeaveCoordinates(platform::KernelSpan&, const platform::KernelParams&) {}
+
+// One option per kind (the gray-scale options share one kernel), then the floors.
 constexpr BenchOption kOptions[] = {
-    {"BlackAndWhite", &EffectsController::StartBlackAndWhite},  {"4DGradient", &EffectsController::Start4DGradient},
-    {"Compression", &EffectsController::StartCompressionFx},    {"Distortion", &EffectsController::StartFxDistortion},
-    {"Frozen", &EffectsController::StartFrozen},                {"Gold", &EffectsController::StartGoldFx},
-    {"Grass", &EffectsController::StartGrassFx},                {"Heat", &EffectsController::StartHeatFx},
-    {"Lightning", &EffectsController::StartLightningBolt},      {"Liquid", &EffectsController::StartLiquid},
-    {"Noise", &EffectsController::StartNoiseAnimated},          {"Offset", &EffectsController::StartFxOffset},
-    {"PlasmaRainbow", &EffectsController::StartPlasmaRainbow},  {"ShinyReflect", &EffectsController::StartShinyReflect},
+    {"BlackAndWhite", &EffectsController::StartBlackAndWhite},
+    {"4DGradient", &EffectsController::Start4DGradient},
+    {"Compression", &EffectsController::StartCompressionFx},
+    {"Distortion", &EffectsController::StartFxDistortion},
+    {"Frozen", &EffectsController::StartFrozen},
+    {"Gold", &EffectsController::StartGoldFx},
+    {"Grass", &EffectsController::StartGrassFx},
+    {"Heat", &EffectsController::StartHeatFx},
+    {"Lightning", &EffectsController::StartLightningBolt},
+    {"Liquid", &EffectsController::StartLiquid},
+    {"Noise", &EffectsController::StartNoiseAnimated},
+    {"Offset", &EffectsController::StartFxOffset},
+    {"PlasmaRainbow", &EffectsController::StartPlasmaRainbow},
+    {"ShinyReflect", &EffectsController::StartShinyReflect},
+    {"IdentityShade", nullptr, nullptr, &LeaveColour},
+    {"IdentityWarp", nullptr, &LeaveCoordinates, nullptr},
 };
 
 // The option's effect as the renderer would ask it for its kernel.
 platform::PixelKernel KernelOf(const BenchOption& option)
 {
+    if (!option.choose) return {option.identityWarp, option.identityShade, false, {}};
     engine::Engine engine;
     engine::GameObject photo("Photo");
     auto& controller = photo.AddComponent<EffectsController>();
@@ -90,8 +107,8 @@ void BM_EffectDraw(benchmark::State& state)
     plain.source = {photo.pixels.data(), photo.width, photo.height};
     plain.sourceWidth = photo.width;
     plain.sourceHeight = photo.height;
-    plain.transform = platform::Affine::Scaling(static_cast<float>(kWidth) / kPhotoWidth,
-                                                static_cast<float>(kHeight) / kPhotoHeight);
+    plain.transform =
+        platform::Affine::Scaling(static_cast<float>(kWidth) / kPhotoWidth, static_cast<float>(kHeight) / kPhotoHeight);
     platform::DrawCommand effect = plain;
     effect.kernel = KernelOf(option);
     platform::Rasterizer rasterizer;

@@ -3,6 +3,8 @@
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
 
+#include "platform/video/LibraryLog.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -37,6 +39,7 @@ int Run(const HeadlessOptions& options, double seconds)
 
 int main(int argc, char** argv)
 {
+    zorvane::platform::QuietMediaLibraryLogs();
     CLI::App app{"Zorvane: music videos from a song, photos and a theme"};
     app.require_subcommand(1);
 

@@ -2,16 +2,19 @@
 
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioTypes.hpp"
+#include "engine/effects/EffectTypes.hpp"
 #include "engine/particles/ParticleTypes.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "zorvane/decor/DecorTypes.hpp"
 #include "zorvane/launch/DataController.hpp"
+#include "zorvane/effects/EffectsController.hpp"
 #include "zorvane/effects/ObjectShake.hpp"
 #include "zorvane/effects/OverlayController.hpp"
 #include "zorvane/effects/SeekbarController.hpp"
 #include "zorvane/effects/ShakeTween.hpp"
 #include "zorvane/effects/SliderController.hpp"
+#include "zorvane/beat/BeatDetection.hpp"
 #include "zorvane/beat/BeatTypes.hpp"
 #include "zorvane/beat/SyncerTypes.hpp"
 #include "zorvane/beat/ThemeListeners.hpp"
@@ -29,6 +32,7 @@ void RegisterModuleTypes()
     engine::RegisterAudioTypes();
     engine::RegisterParticleTypes();
     engine::RegisterRenderTypes();
+    engine::RegisterEffectTypes();
     DataController::Reflect();
     AssetLoader::Reflect();
     RegisterDecorTypes();
@@ -37,6 +41,8 @@ void RegisterModuleTypes()
     RegisterSyncerTypes();
     RegisterBeatTypes();
     RegisterListenerTypes();
+    BeatDetection::Reflect();
+    EffectsController::Reflect();
     FadeImage::Reflect();
     SeekbarController::Reflect();
     SliderController::Reflect();

@@ -4,7 +4,8 @@ namespace zorvane::engine {
 
 bool DistortionEffect::MakeKernel(float time, platform::PixelKernel& kernel) const
 {
-    kernel = platform::effects::DistortionKernel({offsetX, offsetY, autoWaveX ? 1.0f : 0.0f, autoWaveY ? 1.0f : 0.0f, waveSpeed, waves}, time);
+    kernel = platform::effects::DistortionKernel(
+        {offsetX, offsetY, autoWaveX ? 1.0f : 0.0f, autoWaveY ? 1.0f : 0.0f, waveSpeed, waves}, time);
     return kernel.warp || kernel.shade;
 }
 

@@ -34,8 +34,12 @@ void RegisterColourEffects()
         .Field("colour3", &FourColourGradientEffect::colour3)
         .Field("colour4", &FourColourGradientEffect::colour4)
         .Field("speed", &FourColourGradientEffect::speed);
-    DefineEffect<FrozenEffect>("FrozenEffect").Field("icyTint", &FrozenEffect::icyTint).Field("frost", &FrozenEffect::frost);
-    DefineEffect<GoldEffect>("GoldEffect").Field("amount", &GoldEffect::amount).Field("sheenSpeed", &GoldEffect::sheenSpeed);
+    DefineEffect<FrozenEffect>("FrozenEffect")
+        .Field("icyTint", &FrozenEffect::icyTint)
+        .Field("frost", &FrozenEffect::frost);
+    DefineEffect<GoldEffect>("GoldEffect")
+        .Field("amount", &GoldEffect::amount)
+        .Field("sheenSpeed", &GoldEffect::sheenSpeed);
     DefineEffect<PlasmaRainbowEffect>("PlasmaRainbowEffect")
         .Field("alpha", &PlasmaRainbowEffect::alpha)
         .Field("offset", &PlasmaRainbowEffect::offset)

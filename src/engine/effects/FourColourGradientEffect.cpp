@@ -5,7 +5,10 @@
 namespace zorvane::engine {
 namespace {
 
-platform::ColorF ToKernel(Color c) { return {c.r, c.g, c.b, c.a}; }
+platform::ColorF ToKernel(Color c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
 
 } // namespace
 

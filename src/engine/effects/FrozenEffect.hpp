@@ -11,7 +11,7 @@ public:
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Frozen;
 
     float icyTint = platform::effects::FrozenValues{}.icyTint; // first tuning value: how icy the colours are
-    float frost = platform::effects::FrozenValues{}.frost; // second tuning value: how thick the frost is
+    float frost = platform::effects::FrozenValues{}.frost;     // second tuning value: how thick the frost is
 
     [[nodiscard]] ShaderEffectKind Kind() const override { return kKind; }
     [[nodiscard]] bool MakeKernel(float time, platform::PixelKernel& kernel) const override;

@@ -11,7 +11,7 @@ public:
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Lightning;
 
     float zigzag = platform::effects::LightningValues{}.zigzag; // first tuning value: kinks along a bolt
-    float glow = platform::effects::LightningValues{}.glow; // second tuning value: brightness of the glow
+    float glow = platform::effects::LightningValues{}.glow;     // second tuning value: brightness of the glow
 
     [[nodiscard]] ShaderEffectKind Kind() const override { return kKind; }
     [[nodiscard]] bool MakeKernel(float time, platform::PixelKernel& kernel) const override;

@@ -10,7 +10,7 @@ class PlasmaRainbowEffect final : public ShaderEffect {
 public:
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::PlasmaRainbow;
 
-    float alpha = platform::effects::PlasmaRainbowValues{}.alpha; // how much of the plasma shows
+    float alpha = platform::effects::PlasmaRainbowValues{}.alpha;   // how much of the plasma shows
     float offset = platform::effects::PlasmaRainbowValues{}.offset; // hue offset, in turns
     float speed = platform::effects::PlasmaRainbowValues{}.speed;
 

@@ -10,7 +10,7 @@ class ScrollZoomEffect final : public ShaderEffect {
 public:
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::ScrollZoom;
 
-    float zoom = platform::effects::ScrollZoomValues{}.zoom; // uniform zoom
+    float zoom = platform::effects::ScrollZoomValues{}.zoom;       // uniform zoom
     float offsetX = platform::effects::ScrollZoomValues{}.offsetX; // fixed scroll, in sprites
     float offsetY = platform::effects::ScrollZoomValues{}.offsetY;
     bool autoScrollX = false;

@@ -7,15 +7,22 @@ namespace {
 
 using Kind = ShaderEffectKind;
 
-constexpr std::array<Kind, kShaderEffectKindCount> kKinds{
-    Kind::Grayscale, Kind::FourColourGradient, Kind::Compression,   Kind::Distortion, Kind::Frozen,
-    Kind::Gold,      Kind::Grass,              Kind::Heat,          Kind::Lightning,  Kind::Liquid,
-    Kind::AnimatedNoise, Kind::ScrollZoom,     Kind::PlasmaRainbow, Kind::ShinyReflection};
+constexpr std::array<Kind, kShaderEffectKindCount> kKinds{Kind::Grayscale,     Kind::FourColourGradient,
+                                                          Kind::Compression,   Kind::Distortion,
+                                                          Kind::Frozen,        Kind::Gold,
+                                                          Kind::Grass,         Kind::Heat,
+                                                          Kind::Lightning,     Kind::Liquid,
+                                                          Kind::AnimatedNoise, Kind::ScrollZoom,
+                                                          Kind::PlasmaRainbow, Kind::ShinyReflection};
 
 // In enumerator order.
-constexpr std::array<std::string_view, kShaderEffectKindCount> kNames{
-    "Grayscale", "FourColourGradient", "Compression", "Distortion",    "Frozen",     "Gold",          "Grass",
-    "Heat",      "Lightning",          "Liquid",      "AnimatedNoise", "ScrollZoom", "PlasmaRainbow", "ShinyReflection"};
+constexpr std::array<std::string_view, kShaderEffectKindCount> kNames{"Grayscale",     "FourColourGradient",
+                                                                      "Compression",   "Distortion",
+                                                                      "Frozen",        "Gold",
+                                                                      "Grass",         "Heat",
+                                                                      "Lightning",     "Liquid",
+                                                                      "AnimatedNoise", "ScrollZoom",
+                                                                      "PlasmaRainbow", "ShinyReflection"};
 
 } // namespace
 

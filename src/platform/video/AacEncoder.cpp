@@ -106,9 +106,11 @@ bool AacEncoder::Append(const float* interleaved, int64_t count, std::string& er
         const int n = static_cast<int>(std::min<int64_t>(count, m_frameSize - m_filled));
         for (int c = 0; c < m_channels; ++c) {
             float* plane = reinterpret_cast<float*>(m_frame->data[c]) + m_filled;
-            if (!interleaved) std::fill_n(plane, n, 0.0f);
-            else
-                for (int i = 0; i < n; ++i) plane[i] = interleaved[static_cast<size_t>(i) * m_channels + c];
+            if (!interleaved) {
+                std::fill_n(plane, n, 0.0f);
+                continue;
+            }
+            for (int i = 0; i < n; ++i) plane[i] = interleaved[static_cast<size_t>(i) * m_channels + c];
         }
         m_filled += n;
         count -= n;

@@ -5,6 +5,7 @@
 #include "platform/video/RgbaToYuv420.hpp"
 
 #include <algorithm>
+#include <thread>
 #include <cmath>
 #include <optional>
 
@@ -46,7 +47,9 @@ bool H264Encoder::Configure(const Mp4WriterConfig& config, std::string& error)
     c.time_base = av_inv_q(c.framerate);
     c.gop_size = std::max(1, static_cast<int>(std::lround(config.keyFrameInterval * config.frameRate)));
     c.bit_rate = config.bitRate;
-    c.thread_count = 0; // x264 picks its own thread count
+    // x264 alone would take 1.5 threads a core, each with its own frame buffers; past 8 the
+    // memory grows faster than the speed.
+    c.thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     c.color_range = AVCOL_RANGE_MPEG;
     c.colorspace = AVCOL_SPC_BT709;
     c.color_primaries = AVCOL_PRI_BT709;

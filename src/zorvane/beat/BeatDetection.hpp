@@ -14,12 +14,12 @@ class BeatDetection : public DetectorListener {
 public:
     static BeatDetection* Instance;
 
-    int32_t beatSpeed = 0;                     // not used by any operation
-    float particleSpeed = 0.0f;                // band 11 of the latest spectrum event
-    engine::Ref<engine::Slider> beatSlider;    // read nowhere to any effect
+    int32_t beatSpeed = 0;                      // not used by any operation
+    float particleSpeed = 0.0f;                 // band 11 of the latest spectrum event
+    engine::Ref<engine::Slider> beatSlider;     // read nowhere to any effect
     engine::Ref<engine::Slider> particleSlider; // read by the particle speed through Instance
-    std::string currentEffect;                 // the beat mode when last enabled; empty while disabled
-    float rounded = 0.0f;                      // internal, not used by any operation
+    std::string currentEffect;                  // the beat mode when last enabled; empty while disabled
+    float rounded = 0.0f;                       // internal, not used by any operation
 
     ~BeatDetection() override;
     void Awake() override { Instance = this; }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/effects/AnimatedNoiseEffect.hpp"
 #include "engine/effects/CompressionEffect.hpp"
 #include "engine/effects/DistortionEffect.hpp"
 #include "engine/effects/FourColourGradientEffect.hpp"
@@ -11,7 +12,6 @@
 #include "engine/effects/HeatEffect.hpp"
 #include "engine/effects/LightningEffect.hpp"
 #include "engine/effects/LiquidEffect.hpp"
-#include "engine/effects/AnimatedNoiseEffect.hpp"
 #include "engine/effects/PlasmaRainbowEffect.hpp"
 #include "engine/effects/ScrollZoomEffect.hpp"
 #include "engine/effects/ShaderEffects.hpp"
@@ -33,8 +33,26 @@ namespace {
 
 // The options in panel order; every handler walks them in this order.
 enum class Option {
-    None, Blinker, BlinkerZoom, BlackWhite, BeatZoom, BlackWhiteZoom, VibrationMagic, DGradient, Compression,
-    Distortion, Frozen, Gold, Grass, Jelly, LighteningBolt, Liquid, Noise, Offset, Rainbow, Shiny,
+    None,
+    Blinker,
+    BlinkerZoom,
+    BlackWhite,
+    BeatZoom,
+    BlackWhiteZoom,
+    VibrationMagic,
+    DGradient,
+    Compression,
+    Distortion,
+    Frozen,
+    Gold,
+    Grass,
+    Jelly,
+    LighteningBolt,
+    Liquid,
+    Noise,
+    Offset,
+    Rainbow,
+    Shiny,
 };
 
 using EC = EffectsController;
@@ -53,7 +71,8 @@ constexpr std::array<OptionFields, 20> kOptions{{
     {"blinkerZoom", &EC::blinkerZoomBorder, "blinkerZoomText", &EC::blinkerZoomText, &EC::blinkerZoomDot},
     {"blackWhite", &EC::blackWhiteBorder, "blackWhiteText", &EC::blackWhiteText, &EC::blackWhiteDot},
     {"beatZoom", &EC::beatZoomBorder, "beatZoomText", &EC::beatZoomText, &EC::beatZoomDot},
-    {"blackWhiteZoom", &EC::blackWhiteZoomBorder, "blackWhiteZoomText", &EC::blackWhiteZoomText, &EC::blackWhiteZoomDot},
+    {"blackWhiteZoom", &EC::blackWhiteZoomBorder, "blackWhiteZoomText", &EC::blackWhiteZoomText,
+     &EC::blackWhiteZoomDot},
     {"vibrationMagic", &EC::vibrationMagicBorder, "vibrationMagiText", &EC::vibrationMagiText, &EC::vibrationMagicDot},
     {"dGradient", &EC::dGradientBorder, "dGradientText", &EC::dGradientText, &EC::dGradientDot},
     {"compression", &EC::compressionBorder, "compressionText", &EC::compressionText, &EC::compressionDot},
@@ -62,7 +81,8 @@ constexpr std::array<OptionFields, 20> kOptions{{
     {"gold", &EC::goldBorder, "goldText", &EC::goldText, &EC::goldDot},
     {"grass", &EC::grassBorder, "grassText", &EC::grassText, &EC::grassDot},
     {"jelly", &EC::jellyBorder, "jellyText", &EC::jellyText, &EC::jellyDot},
-    {"lighteningBolt", &EC::lighteningBoltBorder, "lighteningBoltText", &EC::lighteningBoltText, &EC::lighteningBoltDot},
+    {"lighteningBolt", &EC::lighteningBoltBorder, "lighteningBoltText", &EC::lighteningBoltText,
+     &EC::lighteningBoltDot},
     {"liquid", &EC::liquidBorder, "liquidText", &EC::liquidText, &EC::liquidDot},
     {"noise", &EC::noiseBorder, "noiseText", &EC::noiseText, &EC::noiseDot},
     {"offset", &EC::offsetBorder, "offsetText", &EC::offsetText, &EC::offsetDot},
@@ -157,25 +177,38 @@ void EffectsController::SelectNone()
     selectedBeat = kNothing;
 }
 
-void EffectsController::StartBlinker() { Choose({Option::Blinker, kNothing, kBlink, Kind::Grayscale, &FullGray}); }
+void EffectsController::StartBlinker()
+{
+    Choose({Option::Blinker, kNothing, kBlink, Kind::Grayscale, &FullGray});
+}
 void EffectsController::StartBlinkerZoom()
 {
     Choose({Option::BlinkerZoom, kNothing, kBlink | kZoom, Kind::Grayscale, &FullGray});
 }
-void EffectsController::StartBlackAndWhite() { Choose({Option::BlackWhite, kNothing, kNoListener, Kind::Grayscale, &FullGray}); }
-void EffectsController::StartBeatZoom() { Choose({Option::BeatZoom, kNothing, kZoom, std::nullopt}); }
+void EffectsController::StartBlackAndWhite()
+{
+    Choose({Option::BlackWhite, kNothing, kNoListener, Kind::Grayscale, &FullGray});
+}
+void EffectsController::StartBeatZoom()
+{
+    Choose({Option::BeatZoom, kNothing, kZoom, std::nullopt});
+}
 void EffectsController::StartBlackAndWhiteWithZoom()
 {
     Choose({Option::BlackWhiteZoom, kNothing, kZoom, Kind::Grayscale, &FullGray});
 }
-void EffectsController::StartVibrationMagic() { Choose({Option::VibrationMagic, "vibration", kVibration, std::nullopt}); }
+void EffectsController::StartVibrationMagic()
+{
+    Choose({Option::VibrationMagic, "vibration", kVibration, std::nullopt});
+}
 
 void EffectsController::Start4DGradient()
 {
     Choose({Option::DGradient, kNothing, kNoListener, Kind::FourColourGradient,
             [](ShaderEffect& e) {
                 auto& gradient = EffectAs<engine::FourColourGradientEffect>(e);
-                gradient.colour1.a = 0.5f, gradient.colour2.a = 0.5f, gradient.colour3.a = 0.5f, gradient.colour4.a = 0.5f;
+                gradient.colour1.a = 0.5f, gradient.colour2.a = 0.5f, gradient.colour3.a = 0.5f,
+                gradient.colour4.a = 0.5f;
             },
             "HHHHH"});
 }
@@ -202,7 +235,10 @@ void EffectsController::StartFrozen()
             }});
 }
 
-void EffectsController::StartGoldFx() { Choose({Option::Gold, kNothing, kNoListener, Kind::Gold}); }
+void EffectsController::StartGoldFx()
+{
+    Choose({Option::Gold, kNothing, kNoListener, Kind::Gold});
+}
 
 void EffectsController::StartGrassFx()
 {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <filesystem>
 #include <regex>
+#include <span>
 #include <thread>
 
 namespace zorvane::platform {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace zorvane::platform::effects {
 namespace {
@@ -48,57 +49,96 @@ struct Rgb {
 struct Palette {
     Rgb stops[4];
     float a, b;
-
-    [[nodiscard]] ZORVANE_ALWAYS_INLINE Floats Channel(Floats l, float Rgb::*c) const
-    {
-        const Floats t0 = Clamp01(l * (1.0f / a)), t1 = Clamp01((l - a) * (1.0f / (b - a)));
-        const Floats t2 = Clamp01((l - b) * (1.0f / (1.0f - b)));
-        return stops[0].*c + (stops[1].*c - stops[0].*c) * t0 + (stops[2].*c - stops[1].*c) * t1 +
-               (stops[3].*c - stops[2].*c) * t2;
-    }
 };
 
-constexpr Palette kGold{{{0.16f, 0.08f, 0.01f}, {0.70f, 0.47f, 0.12f}, {0.98f, 0.80f, 0.36f}, {1.0f, 0.97f, 0.82f}},
-                        0.40f, 0.75f};
-constexpr Palette kIce{{{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}},
-                       0.35f, 0.75f};
+struct PaletteColour {
+    Floats r, g, b;
+};
+
+ZORVANE_ALWAYS_INLINE PaletteColour Lookup(const Palette& p, Floats l)
+{
+    const Floats t0 = Clamp01(l * (1.0f / p.a)), t1 = Clamp01((l - p.a) * (1.0f / (p.b - p.a)));
+    const Floats t2 = Clamp01((l - p.b) * (1.0f / (1.0f - p.b)));
+    const auto channel = [&](float Rgb::*c) {
+        return p.stops[0].*c + (p.stops[1].*c - p.stops[0].*c) * t0 + (p.stops[2].*c - p.stops[1].*c) * t1 +
+               (p.stops[3].*c - p.stops[2].*c) * t2;
+    };
+    return {channel(&Rgb::r), channel(&Rgb::g), channel(&Rgb::b)};
+}
+
+constexpr Palette kGold{
+    {{0.16f, 0.08f, 0.01f}, {0.70f, 0.47f, 0.12f}, {0.98f, 0.80f, 0.36f}, {1.0f, 0.97f, 0.82f}}, 0.40f, 0.75f};
+constexpr Palette kIce{
+    {{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}}, 0.35f, 0.75f};
 
 // Brightness bent by a ripple, as polished metal throws back light, then a sheen sweeps over.
 void GoldShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GoldValues>(params);
     const float sweep = params.time * values.sheenSpeed;
-    ShadeGroups(s, [&values, sweep](Group& g) {
+    const Floats amount = Splat(values.amount);
+    ShadeGroups(s, [amount, sweep](Group& g) {
         const Floats l0 = Luma(g.r, g.g, g.b);
-        const Floats l = Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f));
+        const PaletteColour gold = Lookup(kGold, Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f)));
         const Floats band = Max(SinTurns(g.u * 0.7f + g.v * 0.5f - sweep), Floats{});
         const Floats b2 = band * band, sheen = b2 * b2 * b2 * 0.35f;
-        g.r = Mix(g.r, kGold.Channel(l, &Rgb::r) + sheen, Splat(values.amount));
-        g.g = Mix(g.g, kGold.Channel(l, &Rgb::g) + sheen, Splat(values.amount));
-        g.b = Mix(g.b, kGold.Channel(l, &Rgb::b) + sheen * 0.8f, Splat(values.amount));
+        g.r = Mix(g.r, gold.r + sheen, amount);
+        g.g = Mix(g.g, gold.g + sheen, amount);
+        g.b = Mix(g.b, gold.b + sheen * 0.8f, amount);
     });
 }
 
-// Ice colours, then frost: veins of ridged noise, thick at the edges and thin in the middle.
+// A frost texture of ridged value noise, made once: veins near 1, clear ice near 0. It
+// repeats every kFrostSize texels; the kernel reads it at kFrostTexels texels per sprite width.
+constexpr int kFrostSize = 512;
+constexpr float kFrostTexels = 420.0f;
+
+const uint8_t* FrostTexture()
+{
+    static const std::vector<uint8_t> texture = [] {
+        std::vector<uint8_t> t(static_cast<size_t>(kFrostSize) * kFrostSize);
+        // Lattice periods of 64 and 160 cells divide the texture's size: it tiles without a seam.
+        constexpr float kCells = 64.0f / kFrostSize, kFineCells = 160.0f / kFrostSize;
+        for (int y = 0; y < kFrostSize; ++y)
+            for (int x = 0; x < kFrostSize; x += kLanes) {
+                const Floats fx = Floats{0.0f, 1.0f, 2.0f, 3.0f} + static_cast<float>(x),
+                             fy = Splat(static_cast<float>(y));
+                const Floats ridge1 = 1.0f - Abs(Noise2(fx * kCells, fy * kCells, 11, 64) * 2.0f - 1.0f);
+                const Floats ridge2 = 1.0f - Abs(Noise2(fx * kFineCells, fy * kFineCells, 23, 160) * 2.0f - 1.0f);
+                const Floats veins = Smoothstep(0.72f, 1.0f, ridge1 * 0.55f + ridge2 * 0.45f) * 255.0f + 0.5f;
+                for (int i = 0; i < kLanes; ++i)
+                    t[static_cast<size_t>(y) * kFrostSize + x + i] = static_cast<uint8_t>(veins[i]);
+            }
+        return t;
+    }();
+    return texture.data();
+}
+
+ZORVANE_ALWAYS_INLINE Floats FrostAt(const uint8_t* frost, Floats x, Floats y)
+{
+    const Ints mask = Ints{} + (kFrostSize - 1);
+    // Truncation, not floor: it differs only left of and above the sprite, by one texel.
+    const Ints i = (ToInts(y) & mask) * kFrostSize + (ToInts(x) & mask);
+    const auto at = [&](int lane) { return static_cast<float>(frost[i[lane]]); };
+    return Floats{at(0), at(1), at(2), at(3)} * (1.0f / 255.0f);
+}
+
+// Ice colours, then frost veins, thick at the edges and thin in the middle.
 void FrozenShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<FrozenValues>(params);
-    const float cells = 48.0f, aspect = s.textureWidth > 0 ? static_cast<float>(s.textureHeight) / s.textureWidth : 1.0f;
-    ShadeGroups(s, [&values, cells, aspect](Group& g) {
-        const Floats l = Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f);
-        const Floats tint = Splat(values.icyTint);
-        Floats r = Mix(g.r, kIce.Channel(l, &Rgb::r), tint);
-        Floats gg = Mix(g.g, kIce.Channel(l, &Rgb::g), tint);
-        Floats b = Mix(g.b, kIce.Channel(l, &Rgb::b), tint);
-        const Floats x = g.u * cells, y = g.v * (cells * aspect);
-        const Floats ridge1 = 1.0f - Abs(Noise2(x, y, 11) * 2.0f - 1.0f);
-        const Floats ridge2 = 1.0f - Abs(Noise2(x * 2.7f, y * 2.7f, 23) * 2.0f - 1.0f);
-        const Floats veins = Smoothstep(0.72f, 1.0f, ridge1 * 0.55f + ridge2 * 0.45f);
+    const float aspect = s.textureWidth > 0 ? static_cast<float>(s.textureHeight) / s.textureWidth : 1.0f;
+    const uint8_t* frost = FrostTexture();
+    const Floats tint = Splat(values.icyTint);
+    const float amount = values.frost;
+    ShadeGroups(s, [frost, tint, amount, aspect](Group& g) {
+        const PaletteColour ice = Lookup(kIce, Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f));
+        const Floats veins = FrostAt(frost, g.u * kFrostTexels, g.v * (kFrostTexels * aspect));
         const Floats edge = Smoothstep(0.2f, 0.5f, Max(Abs(g.u - 0.5f), Abs(g.v - 0.5f)));
-        const Floats f = Clamp01(values.frost * (0.25f + 1.75f * edge) * (0.3f + 1.2f * veins));
-        g.r = Mix(r, Splat(0.90f), f);
-        g.g = Mix(gg, Splat(0.96f), f);
-        g.b = Mix(b, Splat(1.0f), f);
+        const Floats f = Clamp01(amount * (0.25f + 1.75f * edge) * (0.3f + 1.2f * veins));
+        g.r = Mix(Mix(g.r, ice.r, tint), Splat(0.90f), f);
+        g.g = Mix(Mix(g.g, ice.g, tint), Splat(0.96f), f);
+        g.b = Mix(Mix(g.b, ice.b, tint), Splat(1.0f), f);
     });
 }
 

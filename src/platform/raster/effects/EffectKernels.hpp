@@ -19,11 +19,11 @@ struct FourColourGradientValues {
 };
 
 struct CompressionValues {
-    float strength = 4.0f; // block size and quantisation grow with it
+    float strength = 4.0f; // blocks of 0.8 * (2 + strength) texels; quantisation grows with it too
 };
 
 struct DistortionValues {
-    float offsetX = 1.0f, offsetY = 1.0f; // wave amplitude, in half-percent of the sprite
+    float offsetX = 1.0f, offsetY = 1.0f;     // wave amplitude, in half-percent of the sprite
     float autoWaveX = 0.0f, autoWaveY = 0.0f; // 1 animates the wave along that axis
     float waveSpeed = 0.5f;                   // cycles per second
     float waves = 2.5f;                       // waves across the sprite
@@ -68,8 +68,8 @@ struct AnimatedNoiseValues {
 // The sprite zoomed about its centre and scrolled; it repeats mirrored, so no seam shows.
 struct ScrollZoomValues {
     float zoom = 1.0f;
-    float offsetX = 0.0f, offsetY = 0.0f;         // fixed scroll, in sprites
-    float autoScrollX = 0.0f, autoScrollY = 0.0f; // 1 scrolls along that axis over time
+    float offsetX = 0.0f, offsetY = 0.0f;           // fixed scroll, in sprites
+    float autoScrollX = 0.0f, autoScrollY = 0.0f;   // 1 scrolls along that axis over time
     float scrollSpeedX = 1.0f, scrollSpeedY = 1.0f; // percent of the sprite per second
 };
 
@@ -82,7 +82,7 @@ struct PlasmaRainbowValues {
 struct ShinyReflectionValues {
     float lightSize = 0.15f; // width of the shine band, in sprites
     float intensity = 0.7f;
-    float period = 2.5f;     // seconds from one sweep to the next
+    float period = 2.5f; // seconds from one sweep to the next
 };
 
 [[nodiscard]] PixelKernel GrayscaleKernel(const GrayscaleValues& values, float time);

@@ -19,21 +19,68 @@ inline constexpr int kLanes = 4;
 inline constexpr float kTau = 6.28318530718f;
 
 // Not `Floats{} + v`: without fast maths that is a real addition on every call.
-ZORVANE_ALWAYS_INLINE Floats Splat(float v) { return Floats{v, v, v, v}; }
-ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b) { return a < b ? a : b; }
-ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b) { return a > b ? a : b; }
-ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v) { return Min(Max(v, Floats{}), Splat(1.0f)); }
-ZORVANE_ALWAYS_INLINE Floats Abs(Floats v) { return v < 0.0f ? -v : v; }
-ZORVANE_ALWAYS_INLINE Floats Mix(Floats a, Floats b, Floats t) { return a + (b - a) * t; }
+ZORVANE_ALWAYS_INLINE Floats Splat(float v)
+{
+    return Floats{v, v, v, v};
+}
+// GCC keeps `a < b ? a : b` as a compare and three bitwise steps; x86 has one instruction.
+#if defined(__SSE__)
+ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
+{
+    return __builtin_ia32_minps(a, b);
+}
+ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
+{
+    return __builtin_ia32_maxps(a, b);
+}
+#else
+ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
+{
+    return a < b ? a : b;
+}
+ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
+{
+    return a > b ? a : b;
+}
+#endif
+ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
+{
+    return Min(Max(v, Floats{}), Splat(1.0f));
+}
+ZORVANE_ALWAYS_INLINE Floats Abs(Floats v)
+{
+    return reinterpret_cast<Floats>(reinterpret_cast<Words>(v) & 0x7FFFFFFFu);
+}
+// 1 where the mask lane is set, else 0.
+ZORVANE_ALWAYS_INLINE Floats Ones(Ints mask)
+{
+    return reinterpret_cast<Floats>(mask & reinterpret_cast<Ints>(Splat(1.0f)));
+}
+ZORVANE_ALWAYS_INLINE Floats Mix(Floats a, Floats b, Floats t)
+{
+    return a + (b - a) * t;
+}
 
-// Exact for |v| < 2^31, which texel and time coordinates stay far within.
+// Nearest integer, ties to even, for |v| < 2^22 (texel and time coordinates stay far
+// within): adding 1.5 * 2^23 leaves no fraction bits, and SSE2 has no rounding instruction.
+ZORVANE_ALWAYS_INLINE Floats Round(Floats v)
+{
+    const Floats magic = Splat(12582912.0f);
+    return (v + magic) - magic;
+}
 ZORVANE_ALWAYS_INLINE Floats Floor(Floats v)
 {
-    const Floats t = __builtin_convertvector(__builtin_convertvector(v, Ints), Floats);
-    return t > v ? t - 1.0f : t;
+    const Floats r = Round(v);
+    return r - Ones(r > v);
 }
-ZORVANE_ALWAYS_INLINE Floats Fract(Floats v) { return v - Floor(v); }
-ZORVANE_ALWAYS_INLINE Floats Smooth(Floats t) { return t * t * (3.0f - 2.0f * t); }
+ZORVANE_ALWAYS_INLINE Floats Fract(Floats v)
+{
+    return v - Floor(v);
+}
+ZORVANE_ALWAYS_INLINE Floats Smooth(Floats t)
+{
+    return t * t * (3.0f - 2.0f * t);
+}
 ZORVANE_ALWAYS_INLINE Floats Smoothstep(float edge0, float edge1, Floats v)
 {
     return Smooth(Clamp01((v - edge0) * (1.0f / (edge1 - edge0))));
@@ -42,11 +89,14 @@ ZORVANE_ALWAYS_INLINE Floats Smoothstep(float edge0, float edge1, Floats v)
 // sin(2*pi*turns), within 0.001: a parabola per half turn, refined once.
 ZORVANE_ALWAYS_INLINE Floats SinTurns(Floats turns)
 {
-    const Floats t = turns - Floor(turns + 0.5f); // -0.5 .. 0.5
+    const Floats t = turns - Round(turns); // -0.5 .. 0.5
     const Floats y = 8.0f * t - 16.0f * t * Abs(t);
     return 0.225f * (y * Abs(y) - y) + y;
 }
-ZORVANE_ALWAYS_INLINE Floats CosTurns(Floats turns) { return SinTurns(turns + 0.25f); }
+ZORVANE_ALWAYS_INLINE Floats CosTurns(Floats turns)
+{
+    return SinTurns(turns + 0.25f);
+}
 
 // A well-mixed 32-bit hash of lattice coordinates, as 0..1.
 ZORVANE_ALWAYS_INLINE Floats Hash(Ints x, Ints y, int32_t seed)
@@ -61,16 +111,21 @@ ZORVANE_ALWAYS_INLINE Floats Hash(Ints x, Ints y, int32_t seed)
     return __builtin_convertvector(h >> 8, Floats) * (1.0f / 16777216.0f);
 }
 
-ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v) { return __builtin_convertvector(v, Ints); }
+ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v)
+{
+    return __builtin_convertvector(v, Ints);
+}
 
-// Smooth value noise on the integer lattice, 0..1.
-ZORVANE_ALWAYS_INLINE Floats Noise2(Floats x, Floats y, int32_t seed)
+// Smooth value noise on the integer lattice, 0..1; with a period (for x, y >= 0) the
+// lattice repeats every `period` cells.
+ZORVANE_ALWAYS_INLINE Floats Noise2(Floats x, Floats y, int32_t seed, int32_t period = 0)
 {
     const Floats fx = Floor(x), fy = Floor(y);
-    const Ints ix = ToInts(fx), iy = ToInts(fy);
+    Ints ix0 = ToInts(fx), iy0 = ToInts(fy), ix1 = ix0 + 1, iy1 = iy0 + 1;
+    if (period > 0) ix0 %= period, iy0 %= period, ix1 %= period, iy1 %= period;
     const Floats tx = Smooth(x - fx), ty = Smooth(y - fy);
-    const Floats top = Mix(Hash(ix, iy, seed), Hash(ix + 1, iy, seed), tx);
-    const Floats bottom = Mix(Hash(ix, iy + 1, seed), Hash(ix + 1, iy + 1, seed), tx);
+    const Floats top = Mix(Hash(ix0, iy0, seed), Hash(ix1, iy0, seed), tx);
+    const Floats bottom = Mix(Hash(ix0, iy1, seed), Hash(ix1, iy1, seed), tx);
     return Mix(top, bottom, ty);
 }
 ZORVANE_ALWAYS_INLINE Floats Noise1(Floats x, int32_t seed)
@@ -80,7 +135,10 @@ ZORVANE_ALWAYS_INLINE Floats Noise1(Floats x, int32_t seed)
     return Mix(Hash(ix, Ints{}, seed), Hash(ix + 1, Ints{}, seed), Smooth(x - fx));
 }
 
-ZORVANE_ALWAYS_INLINE Floats Luma(Floats r, Floats g, Floats b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+ZORVANE_ALWAYS_INLINE Floats Luma(Floats r, Floats g, Floats b)
+{
+    return 0.299f * r + 0.587f * g + 0.114f * b;
+}
 
 // The lanes of one group of pixels; `x` is each pixel's output column.
 struct Group {
@@ -124,13 +182,20 @@ ZORVANE_ALWAYS_INLINE void ForEachGroup(KernelSpan& s, Fn fn)
 
 // Shade kernels change r, g and b (alpha stays); warp kernels change u and v.
 template <class Fn>
-ZORVANE_ALWAYS_INLINE void ShadeGroups(KernelSpan& s, Fn fn) { ForEachGroup<true>(s, fn); }
+ZORVANE_ALWAYS_INLINE void ShadeGroups(KernelSpan& s, Fn fn)
+{
+    ForEachGroup<true>(s, fn);
+}
 template <class Fn>
-ZORVANE_ALWAYS_INLINE void WarpGroups(KernelSpan& s, Fn fn) { ForEachGroup<false>(s, fn); }
+ZORVANE_ALWAYS_INLINE void WarpGroups(KernelSpan& s, Fn fn)
+{
+    ForEachGroup<false>(s, fn);
+}
 
 // A kind's tuning values travel in KernelParams::values in the layout of its Values struct.
 template <class Values>
-inline constexpr bool kFitsParams = std::is_trivially_copyable_v<Values> && sizeof(Values) <= sizeof(KernelParams::values);
+inline constexpr bool kFitsParams = std::is_trivially_copyable_v<Values> &&
+                                    sizeof(Values) <= sizeof(KernelParams::values);
 
 template <class Values>
 [[nodiscard]] KernelParams PackParams(const Values& values, float time)
@@ -152,7 +217,8 @@ template <class Values>
 
 // A kernel of a kind: its span functions (either may be null) and its packed values.
 template <class Values>
-[[nodiscard]] PixelKernel KernelOf(PixelKernel::SpanFn warp, PixelKernel::SpanFn shade, const Values& values, float time)
+[[nodiscard]] PixelKernel KernelOf(PixelKernel::SpanFn warp, PixelKernel::SpanFn shade, const Values& values,
+                                   float time)
 {
     PixelKernel kernel;
     kernel.warp = warp;

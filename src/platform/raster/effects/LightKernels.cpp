@@ -25,7 +25,20 @@ struct Bolt {
     int32_t seed;
 };
 
-// Bolts run top to bottom, their course a coarse and a fine zigzag of noise down the picture.
+// Where each bolt runs at height v: a coarse and a fine zigzag of noise down the picture.
+ZORVANE_ALWAYS_INLINE void Courses(const Bolt (&bolts)[kBolts], float zigzag, Floats v, Floats (&out)[kBolts])
+{
+    for (int k = 0; k < kBolts; ++k)
+        out[k] = bolts[k].x + (Noise1(v * (zigzag * 0.12f), bolts[k].seed) - 0.5f) * 0.24f +
+                 (Noise1(v * zigzag, bolts[k].seed + 31) - 0.5f) * 0.05f;
+}
+
+// Unwarped coordinates are linear along a span, so equal ends mean one v for all of it.
+bool RowOfOneV(const KernelSpan& s)
+{
+    return s.count > 0 && s.v[0] == s.v[s.count - 1];
+}
+
 void LightningShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LightningValues>(params);
@@ -38,21 +51,31 @@ void LightningShade(KernelSpan& s, const KernelParams& params)
     }
     const float core = 0.004f + 0.01f * values.glow, halo = core * 5.0f, zigzag = values.zigzag;
     const float dim = 1.0f - 0.25f * std::min(values.glow, 1.0f); // a stormy sky behind the bolts
-    ShadeGroups(s, [&bolts, core, halo, zigzag, dim](Group& g) {
-        Floats light{}, glow{};
-        for (const Bolt& bolt : bolts) {
-            const Floats course = (Noise1(g.v * (zigzag * 0.12f), bolt.seed) - 0.5f) * 0.24f +
-                                  (Noise1(g.v * zigzag, bolt.seed + 31) - 0.5f) * 0.05f;
-            const Floats distance = Abs(g.u - bolt.x - course);
+    const auto light = [&](Group & g, const Floats(&course)[kBolts]) __attribute__((always_inline))
+    {
+        Floats core2{}, glow{};
+        for (int k = 0; k < kBolts; ++k) {
+            const Floats distance = Abs(g.u - course[k]);
             const Floats c = core / (distance + core);
-            light += c * c * bolt.bright;
-            glow += halo / (distance + halo) * bolt.bright;
+            core2 += c * c * bolts[k].bright;
+            glow += halo / (distance + halo) * bolts[k].bright;
         }
         glow *= 0.2f;
-        g.r = g.r * dim + light + glow * 0.45f;
-        g.g = g.g * dim + light + glow * 0.6f;
-        g.b = g.b * dim + light + glow;
-    });
+        g.r = g.r * dim + core2 + glow * 0.45f;
+        g.g = g.g * dim + core2 + glow * 0.6f;
+        g.b = g.b * dim + core2 + glow;
+    };
+    if (RowOfOneV(s)) {
+        Floats course[kBolts];
+        Courses(bolts, zigzag, Splat(s.v[0]), course);
+        ShadeGroups(s, [&](Group& g) { light(g, course); });
+    } else {
+        ShadeGroups(s, [&](Group& g) {
+            Floats course[kBolts];
+            Courses(bolts, zigzag, g.v, course);
+            light(g, course);
+        });
+    }
 }
 
 // Interfering sine fields pick a hue; the photo keeps its brightness under the colour.
@@ -62,16 +85,16 @@ void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
     const double t = static_cast<double>(params.time) * values.speed;
     const float phase = static_cast<float>(std::fmod(t * 0.15, 1000.0)); // whole turns for every factor below
     const float hueShift = values.offset + static_cast<float>(std::fmod(t * 0.05, 1.0));
-    const float alpha = values.alpha;
+    const Floats alpha = Splat(values.alpha);
     ShadeGroups(s, [phase, hueShift, alpha](Group& g) {
         const Floats du = g.u - 0.5f, dv = g.v - 0.5f;
         const Floats p = SinTurns(g.u * 1.6f + phase) + SinTurns(g.v * 1.4f - phase * 1.3f) +
-                         SinTurns((g.u + g.v) * 1.1f + phase * 0.7f) + SinTurns((du * du + dv * dv) * 3.0f - phase * 1.1f);
-        const Floats hue = p * 0.12f + hueShift;
+                         SinTurns((du * du + dv * dv) * 3.0f + (g.u + g.v) * 0.6f - phase * 1.1f);
+        const Floats hue = p * 0.16f + hueShift;
         const Floats l = 0.2f + Luma(g.r, g.g, g.b);
-        g.r = Mix(g.r, (0.5f + 0.5f * CosTurns(hue)) * l, Splat(alpha));
-        g.g = Mix(g.g, (0.5f + 0.5f * CosTurns(hue - 1.0f / 3.0f)) * l, Splat(alpha));
-        g.b = Mix(g.b, (0.5f + 0.5f * CosTurns(hue - 2.0f / 3.0f)) * l, Splat(alpha));
+        g.r = Mix(g.r, (0.5f + 0.5f * CosTurns(hue)) * l, alpha);
+        g.g = Mix(g.g, (0.5f + 0.5f * CosTurns(hue - 1.0f / 3.0f)) * l, alpha);
+        g.b = Mix(g.b, (0.5f + 0.5f * CosTurns(hue - 2.0f / 3.0f)) * l, alpha);
     });
 }
 

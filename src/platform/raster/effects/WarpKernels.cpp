@@ -9,16 +9,15 @@
 namespace zorvane::platform::effects {
 namespace {
 
-// Block size as a share of the sprite's width and height, square in texels.
+// Blocks of a fixed number of texels, as a coder's blocks are, in texture coordinates.
 struct Blocks {
     float w, h;
 };
 Blocks BlocksOf(const KernelSpan& s, float strength)
 {
-    const float share = (2.0f + strength) / 1300.0f;
-    const float w = static_cast<float>(std::max(s.textureWidth, 1)), h = static_cast<float>(std::max(s.textureHeight, 1));
-    const float longer = std::max(w, h);
-    return {share * longer / w, share * longer / h};
+    const float texels = 0.8f * (2.0f + strength);
+    return {texels / static_cast<float>(std::max(s.textureWidth, 1)),
+            texels / static_cast<float>(std::max(s.textureHeight, 1))};
 }
 
 // Each block samples a shrunken copy of itself: flat blocks with soft insides, as in a
@@ -35,18 +34,20 @@ void CompressionWarp(KernelSpan& s, const KernelParams& params)
     });
 }
 
-// Brightness and colour quantised in luma and chroma (chroma coarser), each block nudged.
+// Brightness and colour quantised in luma and chroma, chroma the coarser, as a heavily
+// compressed picture is, and each block's brightness nudged on its own.
 void CompressionShade(KernelSpan& s, const KernelParams& params)
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
     const float qy = 0.004f * strength, qc = 0.007f * strength, nudge = 0.005f * strength;
     ShadeGroups(s, [b, qy, qc, nudge](Group& g) {
+        const auto quantise = [](Floats v, float q) { return Round(v * (1.0f / q)) * q; };
+        // A cheap per-block random value: the fraction of a fast-growing sine of the block index.
+        const Floats bx = Floor(g.u * (1.0f / b.w)), by = Floor(g.v * (1.0f / b.h));
+        const Floats block = Fract(SinTurns(bx * 0.1731f + by * 0.3617f) * 437.585f) - 0.5f;
         const Floats l = Luma(g.r, g.g, g.b);
-        const Floats block = Hash(ToInts(Floor(g.u * (1.0f / b.w))), ToInts(Floor(g.v * (1.0f / b.h))), 5) - 0.5f;
-        const auto quantise = [](Floats v, float q) { return Floor(v * (1.0f / q) + 0.5f) * q; };
-        const Floats y = quantise(l + block * nudge, qy);
-        const Floats cr = quantise(g.r - l, qc), cb = quantise(g.b - l, qc);
+        const Floats y = quantise(l + block * nudge, qy), cr = quantise(g.r - l, qc), cb = quantise(g.b - l, qc);
         g.r = y + cr;
         g.b = y + cb;
         g.g = (y - 0.299f * g.r - 0.114f * g.b) * (1.0f / 0.587f);
@@ -62,7 +63,8 @@ void DistortionWarp(KernelSpan& s, const KernelParams& params)
     const float n = d.waves;
     WarpGroups(s, [=](Group& g) {
         const Floats du = 0.7f * SinTurns(g.v * n + px) + 0.3f * SinTurns(g.v * (n * 2.3f) + g.u * 1.7f - px * 1.6f);
-        const Floats dv = 0.7f * SinTurns(g.u * n + py + 0.25f) + 0.3f * SinTurns(g.u * (n * 2.1f) + g.v * 1.3f + py * 1.4f);
+        const Floats dv =
+            0.7f * SinTurns(g.u * n + py + 0.25f) + 0.3f * SinTurns(g.u * (n * 2.1f) + g.v * 1.3f + py * 1.4f);
         g.u += ax * du;
         g.v += ay * dv;
     });
@@ -87,8 +89,8 @@ void HeatWarp(KernelSpan& s, const KernelParams& params)
     const auto values = UnpackParams<HeatValues>(params);
     const float rise = params.time * values.speed * 0.9f, amplitude = 0.0035f * values.heat;
     WarpGroups(s, [rise, amplitude](Group& g) {
-        const Floats wobble = 0.35f * SinTurns(g.u * 4.0f + rise * 0.5f);
-        const Floats du = 0.6f * SinTurns(g.v * 23.0f + rise * 2.0f + wobble) + 0.4f * SinTurns(g.v * 41.0f + g.u * 9.0f + rise * 3.0f);
+        const Floats du = 0.6f * SinTurns(g.v * 23.0f + g.u * 1.5f + rise * 2.0f) +
+                          0.4f * SinTurns(g.v * 41.0f + g.u * 9.0f + rise * 3.0f);
         const Floats dv = 0.5f * SinTurns(g.u * 17.0f + g.v * 13.0f + rise * 2.5f);
         g.u += amplitude * du;
         g.v += amplitude * dv;
@@ -105,20 +107,18 @@ void HeatShade(KernelSpan& s, const KernelParams& params)
     });
 }
 
-// Two crossing wave trains, each bent by the other.
+// Two crossing wave trains.
 void LiquidWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
     const float phase = params.time * values.speed, amplitude = 0.05f * values.heat;
     WarpGroups(s, [phase, amplitude](Group& g) {
-        const Floats w1 = SinTurns(g.v * 5.0f + phase * 1.1f + 0.3f * SinTurns(g.u * 3.0f + phase * 0.7f));
-        const Floats w2 = SinTurns(g.u * 4.5f - phase * 0.9f + 0.3f * SinTurns(g.v * 3.5f - phase * 0.6f));
-        g.u += amplitude * w1;
-        g.v += amplitude * w2;
+        g.u += amplitude * SinTurns(g.v * 5.0f + g.u * 1.3f + phase * 1.1f);
+        g.v += amplitude * SinTurns(g.u * 4.5f - g.v * 1.1f - phase * 0.9f);
     });
 }
 
-// Light caught on the ripples: a net of bright lines where two waves cancel.
+// Light caught on the ripples: a net of bright lines where two bent waves cancel.
 void LiquidShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
@@ -135,7 +135,10 @@ void LiquidShade(KernelSpan& s, const KernelParams& params)
 }
 
 // Mirrored repetition: 0..1 as it is, 1..2 reflected, and so on, without a seam.
-ZORVANE_ALWAYS_INLINE Floats Mirror(Floats t) { return 1.0f - Abs(Fract(t * 0.5f) * 2.0f - 1.0f); }
+ZORVANE_ALWAYS_INLINE Floats Mirror(Floats t)
+{
+    return 1.0f - Abs(Fract(t * 0.5f) * 2.0f - 1.0f);
+}
 
 void ScrollZoomWarp(KernelSpan& s, const KernelParams& params)
 {
