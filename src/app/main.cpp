@@ -1,4 +1,5 @@
 #include "app/BeatsCommand.hpp"
+#include "app/EffectsSheet.hpp"
 #include "app/Headless.hpp"
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
@@ -75,7 +76,19 @@ int main(int argc, char** argv)
     renderCommand->add_flag("--quiet", render.quiet, "no progress bar");
     renderCommand->add_option("--log", render.logPath, "write the module's log to this file");
 
+    std::string sheetPhoto;
+    std::string sheetPath;
+    CLI::App* effectsCommand = app.add_subcommand("effects", "a contact sheet of the twenty effect options on one photo");
+    effectsCommand->add_option("photo", sheetPhoto, "photo file")->required();
+    effectsCommand->add_option("-o", sheetPath, "output PNG")->required();
+
     CLI11_PARSE(app, argc, argv);
+    if (effectsCommand->parsed()) {
+        std::string error;
+        if (zorvane::app::WriteEffectsSheet(sheetPhoto, sheetPath, error)) return 0;
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
     if (renderCommand->parsed()) return zorvane::app::RunRender(render);
     if (snapshotCommand->parsed()) return zorvane::app::RunSnapshot(snapshot);
     if (run->parsed()) return Run(options, seconds);
