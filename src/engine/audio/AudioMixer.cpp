@@ -187,15 +187,24 @@ void AudioMixer::RenderChunk(int frames)
     std::fill(mix.begin(), mix.end(), 0.0f);
     // Sources added by a tap during this walk are first heard in the next chunk.
     const size_t sourceCount = m_sources.size();
+    bool anyUnheard = false;
     for (size_t i = 0; i < sourceCount; ++i) {
         AudioSource* source = m_sources[i];
         if (!source) continue;
         const int got =
             source->Render({m_sourceBuffer.data(), count}, frames, m_rendered, m_config.sampleRate, channels);
         for (size_t j = 0; j < static_cast<size_t>(got) * channels; ++j) mix[j] += m_sourceBuffer[j];
+        if (source->speakerMuted) {
+            // Recorded and analysed, but kept off the speaker: collected to be taken back out.
+            if (!anyUnheard) m_heard.assign(count, 0.0f);
+            anyUnheard = true;
+            for (size_t j = 0; j < static_cast<size_t>(got) * channels; ++j) m_heard[j] += m_sourceBuffer[j];
+        }
     }
+    if (anyUnheard)
+        for (size_t j = 0; j < count; ++j) m_heard[j] = mix[j] - m_heard[j];
     m_history.Push(mix);
-    if (m_ring) m_ring->Write(mix);
+    if (m_ring) m_ring->Write(anyUnheard ? std::span<const float>(m_heard.data(), count) : std::span<const float>(mix));
     m_rendered += frames;
 }
 

@@ -91,6 +91,7 @@ private:
     bool m_sourcesDirty = false;
     std::vector<float> m_mix;
     std::vector<float> m_sourceBuffer;
+    std::vector<float> m_heard; // the mix without speaker-muted sources, for the device
     SampleHistory m_history;
     std::vector<std::unique_ptr<platform::SpectrumAnalyzer>> m_analyzers;
     platform::AudioDevice* m_device = nullptr;

@@ -39,6 +39,7 @@ public:
     bool mute = false;
     float volume = 1.0f;
     bool playOnAwake = false;
+    bool speakerMuted = false; // set by a muted recording input: recorded but not played aloud
 
     void Play(); // from the beginning
     void Stop(); // back to the beginning, not playing

@@ -14,8 +14,8 @@ GameAudioInput::GameAudioInput(platform::Mp4Writer& writer, const platform::Reco
                                AudioSource& source, bool mute, bool fixedTimeLine)
     : m_writer(writer), m_clock(clock), m_source(&source), m_fixedTimeLine(fixedTimeLine)
 {
-    // Muting the speaker while recording is not offered: the song is always heard.
-    if (mute) Debug::Log("GameAudioInput: mute is not supported; the source stays audible");
+    // Muted: the source is still recorded and analysed, only kept off the speaker.
+    source.speakerMuted = mute;
     Engine& engine = Engine::Current();
     const double fps = 1.0 / engine.GetClock().NominalDelta();
     const int rate = AudioMixer::Of(engine).SampleRate();
@@ -32,7 +32,10 @@ GameAudioInput::~GameAudioInput()
 void GameAudioInput::Dispose()
 {
     if (m_tap < 0) return;
-    if (m_source) m_source->RemoveOutputTap(m_tap);
+    if (m_source) {
+        m_source->RemoveOutputTap(m_tap);
+        m_source->speakerMuted = false;
+    }
     m_tap = -1;
 }
 

@@ -218,3 +218,29 @@ TEST(AudioMixerDevice, HandsSamplesToAnotherThreadInOrder)
 
 } // namespace
 } // namespace zorvane::engine
+
+namespace zorvane::engine {
+namespace {
+
+TEST(AudioMixerSpeakerMute, KeepsAMutedSourceOffTheDeviceButInTheMix)
+{
+    testing::World world;
+    platform::TestAudioDevice device;
+    AudioMixer& mixer = AudioMixer::Of(world.engine);
+    ASSERT_TRUE(mixer.AttachDevice(device));
+    world.Load(R"({"name": "S", "objects": [{"name": "Song", "components": [{"type": "AudioSource"}]}]})");
+    auto* song = world.Object("Song").GetComponent<AudioSource>();
+    song->clip = std::make_shared<AudioClip>(44100, 2, std::vector<float>(44100 * 2, 0.25f));
+    song->speakerMuted = true;
+    song->Play();
+    world.Frames(3);
+    std::vector<float> latest(64);
+    mixer.GetOutputData(latest, 0);
+    EXPECT_FLOAT_EQ(latest.back(), 0.25f) << "analysis and recording still hear it";
+    const std::vector<float> played = device.Pull(2 * 1470);
+    for (float v : played) ASSERT_EQ(v, 0.0f) << "the speaker does not";
+    mixer.DetachDevice();
+}
+
+} // namespace
+} // namespace zorvane::engine
