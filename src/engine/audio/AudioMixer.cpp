@@ -134,11 +134,11 @@ void AudioMixer::Analyze(std::span<const float> samples, FftWindow window, std::
     AnalyzerFor(static_cast<int>(out.size()), window).Compute(samples, out);
 }
 
-platform::SpectrumAnalyzer& AudioMixer::AnalyzerFor(int bins, FftWindow window)
+platform::FrequencyAnalyzer& AudioMixer::AnalyzerFor(int bins, FftWindow window)
 {
     for (const auto& analyzer : m_analyzers)
         if (analyzer->BinCount() == bins && analyzer->Window() == window) return *analyzer;
-    return *m_analyzers.emplace_back(std::make_unique<platform::SpectrumAnalyzer>(bins, window));
+    return *m_analyzers.emplace_back(std::make_unique<platform::FrequencyAnalyzer>(bins, window));
 }
 
 void AudioMixer::RenderFrame()

@@ -2,7 +2,7 @@
 
 #include "engine/audio/SampleHistory.hpp"
 #include "platform/audio/AudioRing.hpp"
-#include "platform/audio/SpectrumAnalyzer.hpp"
+#include "platform/audio/FrequencyAnalyzer.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -59,7 +59,7 @@ public:
     // The latest out.size() samples of one channel of the mix, oldest first (zeros before
     // anything was rendered, and beyond the kept history).
     void GetOutputData(std::span<float> out, int channel) const;
-    // n magnitudes of the latest 2n samples of one channel of the mix; see SpectrumAnalyzer.
+    // n magnitudes of the latest 2n samples of one channel of the mix; see FrequencyAnalyzer.
     void GetSpectrumData(std::span<float> out, int channel, FftWindow window);
 
     // The device is started now with the mixer's format and stopped by DetachDevice or by the
@@ -81,7 +81,7 @@ private:
     [[nodiscard]] int64_t FramesBefore(int64_t frameIndex) const;
     void Render(int64_t frames);
     void RenderChunk(int frames);
-    [[nodiscard]] platform::SpectrumAnalyzer& AnalyzerFor(int bins, FftWindow window);
+    [[nodiscard]] platform::FrequencyAnalyzer& AnalyzerFor(int bins, FftWindow window);
 
     Engine& m_engine;
     AudioMixerConfig m_config;
@@ -93,7 +93,7 @@ private:
     std::vector<float> m_sourceBuffer;
     std::vector<float> m_heard; // the mix without speaker-muted sources, for the device
     SampleHistory m_history;
-    std::vector<std::unique_ptr<platform::SpectrumAnalyzer>> m_analyzers;
+    std::vector<std::unique_ptr<platform::FrequencyAnalyzer>> m_analyzers;
     platform::AudioDevice* m_device = nullptr;
     std::shared_ptr<platform::AudioRing> m_ring; // shared with the device's callback
 };

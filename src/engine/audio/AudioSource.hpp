@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Behaviour.hpp"
-#include "platform/audio/SpectrumAnalyzer.hpp"
+#include "platform/audio/FrequencyAnalyzer.hpp"
 
 #include <cstdint>
 #include <functional>

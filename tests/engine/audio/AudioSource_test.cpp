@@ -190,7 +190,7 @@ TEST(AudioSourceSpectrum, CoversTheLatestOutputEndingAtThePlayPosition)
     EXPECT_EQ(Spectrum(source), zeros); // playing, but nothing rendered yet
 
     // The analysis by hand: the 2048 samples up to the play position, zeros before the start.
-    platform::SpectrumAnalyzer analyzer(1024, FftWindow::BlackmanHarris);
+    platform::FrequencyAnalyzer analyzer(1024, FftWindow::BlackmanHarris);
     const auto expectedAt = [&](int64_t position) {
         std::vector<float> window(2048, 0.0f);
         for (int64_t i = std::max<int64_t>(0, position - 2048); i < position; ++i)

@@ -1,5 +1,5 @@
 #include "platform/audio/AudioDecoder.hpp"
-#include "platform/audio/SpectrumAnalyzer.hpp"
+#include "platform/audio/FrequencyAnalyzer.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 
@@ -29,7 +29,7 @@ Peak StrongestTone(const PcmAudio& audio, int channel)
     const int64_t start = audio.FrameCount() / 2 - kPeakBins;
     for (int i = 0; i < 2 * kPeakBins; ++i) window[i] = audio.samples[(start + i) * audio.channels + channel];
     std::vector<float> bins(kPeakBins);
-    SpectrumAnalyzer(kPeakBins, FftWindow::BlackmanHarris).Compute(window, bins);
+    FrequencyAnalyzer(kPeakBins, FftWindow::BlackmanHarris).Compute(window, bins);
     const auto strongest = std::max_element(bins.begin(), bins.end());
     return {static_cast<double>(strongest - bins.begin()) * audio.sampleRate / (2 * kPeakBins), *strongest};
 }

@@ -1,4 +1,4 @@
-#include "platform/audio/SpectrumAnalyzer.hpp"
+#include "platform/audio/FrequencyAnalyzer.hpp"
 
 #include <kiss_fftr.h>
 
@@ -15,7 +15,7 @@ struct FftrFree {
 
 } // namespace
 
-struct SpectrumAnalyzer::Plan {
+struct FrequencyAnalyzer::Plan {
     std::unique_ptr<kiss_fftr_state, FftrFree> fft;
     std::vector<float> window;
     std::vector<kiss_fft_scalar> input;
@@ -41,7 +41,7 @@ std::vector<float> WindowCoefficients(FftWindow window, int size)
     return w;
 }
 
-SpectrumAnalyzer::SpectrumAnalyzer(int binCount, FftWindow window)
+FrequencyAnalyzer::FrequencyAnalyzer(int binCount, FftWindow window)
     : m_binCount(std::max(binCount, 1)),
       m_window(window),
       m_plan(std::make_unique<Plan>())
@@ -56,9 +56,9 @@ SpectrumAnalyzer::SpectrumAnalyzer(int binCount, FftWindow window)
     m_plan->scale = static_cast<float>(2.0 / sum);
 }
 
-SpectrumAnalyzer::~SpectrumAnalyzer() = default;
+FrequencyAnalyzer::~FrequencyAnalyzer() = default;
 
-void SpectrumAnalyzer::Compute(std::span<const float> samples, std::span<float> magnitudes)
+void FrequencyAnalyzer::Compute(std::span<const float> samples, std::span<float> magnitudes)
 {
     const auto bins = static_cast<size_t>(m_binCount);
     if (samples.size() != 2 * bins || magnitudes.size() != bins || !m_plan->fft) {

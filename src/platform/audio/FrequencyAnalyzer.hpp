@@ -17,12 +17,12 @@ enum class FftWindow { Rectangular, Hamming, BlackmanHarris };
 // 2 x binCount samples, bin k at k x rate / (2 x binCount) Hz. Magnitudes are |X_k| x 2 / (sum of
 // the window), so a full-scale sine at a bin centre reads 1 (and a constant c reads 2c in bin 0).
 // The plan and buffers are made once; Compute allocates nothing.
-class SpectrumAnalyzer {
+class FrequencyAnalyzer {
 public:
-    SpectrumAnalyzer(int binCount, FftWindow window);
-    ~SpectrumAnalyzer();
-    SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
-    SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
+    FrequencyAnalyzer(int binCount, FftWindow window);
+    ~FrequencyAnalyzer();
+    FrequencyAnalyzer(const FrequencyAnalyzer&) = delete;
+    FrequencyAnalyzer& operator=(const FrequencyAnalyzer&) = delete;
 
     [[nodiscard]] int BinCount() const { return m_binCount; }
     [[nodiscard]] FftWindow Window() const { return m_window; }

@@ -1,4 +1,4 @@
-#include "platform/audio/SpectrumAnalyzer.hpp"
+#include "platform/audio/FrequencyAnalyzer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,7 @@ TEST_P(SpectrumScaling, ReadsOneForAFullScaleSineAtABinCentre)
     for (int i = 0; i < size; ++i)
         samples[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * c.bin * i / size + 0.7));
     std::vector<float> magnitudes(c.bins, -1.0f);
-    SpectrumAnalyzer analyzer(c.bins, c.window);
+    FrequencyAnalyzer analyzer(c.bins, c.window);
     analyzer.Compute(samples, magnitudes);
 
     EXPECT_NEAR(magnitudes[c.bin], 1.0f, 1e-4f);
@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Windows, SpectrumScaling,
                                            ScalingCase{"BlackmanHarris8192", FftWindow::BlackmanHarris, 8192, 4000}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(SpectrumAnalyzer, ScalesWithTheAmplitude)
+TEST(FrequencyAnalyzer, ScalesWithTheAmplitude)
 {
     constexpr int kBins = 512;
     std::vector<float> samples(2 * kBins);
     for (int i = 0; i < 2 * kBins; ++i)
         samples[i] = 0.25f * static_cast<float>(std::cos(2.0 * std::numbers::pi * 64 * i / (2 * kBins)));
     std::vector<float> magnitudes(kBins);
-    SpectrumAnalyzer(kBins, FftWindow::BlackmanHarris).Compute(samples, magnitudes);
+    FrequencyAnalyzer(kBins, FftWindow::BlackmanHarris).Compute(samples, magnitudes);
     EXPECT_NEAR(magnitudes[64], 0.25f, 1e-5f);
 }
 
