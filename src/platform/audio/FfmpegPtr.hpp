@@ -1,6 +1,6 @@
 #pragma once
 
-// Private to src/platform/audio: owning handles for FFmpeg's C objects.
+// Owning handles for FFmpeg's C objects, for the platform layer's FFmpeg users only.
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/FfmpegPtr.hpp"
+
 // Private to src/platform/video: owning handles for FFmpeg's C objects.
 
 extern "C" {
@@ -13,22 +15,15 @@ extern "C" {
 
 namespace zorvane::platform::av {
 
-struct CodecCtxFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFree {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFree {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
+// The codec, frame and packet handles are the audio code's own.
+using ffmpeg::CodecCtx;
+using ffmpeg::Frame;
+using ffmpeg::Packet;
+
 struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
 
-using CodecCtx = std::unique_ptr<AVCodecContext, CodecCtxFree>;
-using Frame = std::unique_ptr<AVFrame, FrameFree>;
-using Packet = std::unique_ptr<AVPacket, PacketFree>;
 using Sws = std::unique_ptr<SwsContext, SwsFree>;
 
 inline std::string ErrorText(int code)
