@@ -133,8 +133,8 @@ void EffectsController::Choose(const EffectRow& row)
     }
     SyncersOff();
     Highlight(static_cast<int>(row.option));
+    // Set before the listeners: the vibration listener reads it as it is enabled.
     selectedBeat = row.selectedBeat;
-    // selectedBeat is set first: the vibration listener reads it as it is enabled.
     if (row.listeners & kBlink) Enable(asyncBlink);
     if (row.listeners & kZoom) Enable(audioSyncScale);
     if (row.listeners & kVibration) Enable(beatDetection);
@@ -181,22 +181,27 @@ void EffectsController::StartBlinker()
 {
     Choose({Option::Blinker, kNothing, kBlink, Kind::Grayscale, &FullGray});
 }
+
 void EffectsController::StartBlinkerZoom()
 {
     Choose({Option::BlinkerZoom, kNothing, kBlink | kZoom, Kind::Grayscale, &FullGray});
 }
+
 void EffectsController::StartBlackAndWhite()
 {
     Choose({Option::BlackWhite, kNothing, kNoListener, Kind::Grayscale, &FullGray});
 }
+
 void EffectsController::StartBeatZoom()
 {
     Choose({Option::BeatZoom, kNothing, kZoom, std::nullopt});
 }
+
 void EffectsController::StartBlackAndWhiteWithZoom()
 {
     Choose({Option::BlackWhiteZoom, kNothing, kZoom, Kind::Grayscale, &FullGray});
 }
+
 void EffectsController::StartVibrationMagic()
 {
     Choose({Option::VibrationMagic, "vibration", kVibration, std::nullopt});

@@ -158,26 +158,31 @@ ZORVANE_ALWAYS_INLINE void StoreLanes(float* p, Floats v, int count)
     else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(float));
 }
 
-// Groups of four; the last may hold fewer pixels, whose lanes are padded and not stored.
+// One group of four from pixel i; at the span's end it may hold fewer pixels, whose lanes
+// are padded and not stored.
+template <bool kShade, class Fn>
+ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
+{
+    const Floats ramp{0.0f, 1.0f, 2.0f, 3.0f};
+    const int n = std::min(kLanes, s.count - i);
+    Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, ramp + static_cast<float>(s.x + i)};
+    if constexpr (kShade) {
+        g.r = LoadLanes(s.r + i, n), g.g = LoadLanes(s.g + i, n), g.b = LoadLanes(s.b + i, n);
+        g.a = LoadLanes(s.a + i, n);
+    }
+    fn(g);
+    if constexpr (kShade) {
+        StoreLanes(s.r + i, g.r, n), StoreLanes(s.g + i, g.g, n), StoreLanes(s.b + i, g.b, n);
+    } else {
+        StoreLanes(s.u + i, g.u, n), StoreLanes(s.v + i, g.v, n);
+    }
+}
+
 // The kernel's body is called from one place only, so the compiler inlines it into the loop.
 template <bool kShade, class Fn>
 ZORVANE_ALWAYS_INLINE void ForEachGroup(KernelSpan& s, Fn fn)
 {
-    const Floats ramp{0.0f, 1.0f, 2.0f, 3.0f};
-    for (int i = 0; i < s.count; i += kLanes) {
-        const int n = std::min(kLanes, s.count - i);
-        Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, ramp + static_cast<float>(s.x + i)};
-        if constexpr (kShade) {
-            g.r = LoadLanes(s.r + i, n), g.g = LoadLanes(s.g + i, n), g.b = LoadLanes(s.b + i, n);
-            g.a = LoadLanes(s.a + i, n);
-        }
-        fn(g);
-        if constexpr (kShade) {
-            StoreLanes(s.r + i, g.r, n), StoreLanes(s.g + i, g.g, n), StoreLanes(s.b + i, g.b, n);
-        } else {
-            StoreLanes(s.u + i, g.u, n), StoreLanes(s.v + i, g.v, n);
-        }
-    }
+    for (int i = 0; i < s.count; i += kLanes) RunGroup<kShade>(s, i, fn);
 }
 
 // Shade kernels change r, g and b (alpha stays); warp kernels change u and v.

@@ -2,6 +2,7 @@
 // shine and film grain. What is the same for a whole span is worked out once per span.
 #include "platform/raster/effects/EffectKernels.hpp"
 #include "platform/raster/effects/KernelLanes.hpp"
+#include "platform/raster/effects/SmoothField.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -86,16 +87,22 @@ void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
     const float phase = static_cast<float>(std::fmod(t * 0.15, 1000.0)); // whole turns for every factor below
     const float hueShift = values.offset + static_cast<float>(std::fmod(t * 0.05, 1.0));
     const Floats alpha = Splat(values.alpha);
-    ShadeGroups(s, [phase, hueShift, alpha](Group& g) {
-        const Floats du = g.u - 0.5f, dv = g.v - 0.5f;
-        const Floats p = SinTurns(g.u * 1.6f + phase) + SinTurns(g.v * 1.4f - phase * 1.3f) +
-                         SinTurns((du * du + dv * dv) * 3.0f + (g.u + g.v) * 0.6f - phase * 1.1f);
-        const Floats hue = p * 0.16f + hueShift;
-        const Floats l = 0.2f + Luma(g.r, g.g, g.b);
-        g.r = Mix(g.r, (0.5f + 0.5f * CosTurns(hue)) * l, alpha);
-        g.g = Mix(g.g, (0.5f + 0.5f * CosTurns(hue - 1.0f / 3.0f)) * l, alpha);
-        g.b = Mix(g.b, (0.5f + 0.5f * CosTurns(hue - 2.0f / 3.0f)) * l, alpha);
-    });
+    ShadeGroupsSmooth<3>(
+        s, {6.0f, 6.0f},
+        [phase, hueShift](Floats u, Floats v) -> FieldValues<3> {
+            const Floats du = u - 0.5f, dv = v - 0.5f;
+            const Floats p = SinTurns(u * 1.6f + phase) + SinTurns(v * 1.4f - phase * 1.3f) +
+                             SinTurns((du * du + dv * dv) * 3.0f + (u + v) * 0.6f - phase * 1.1f);
+            const Floats hue = p * 0.16f + hueShift;
+            return {0.5f + 0.5f * CosTurns(hue), 0.5f + 0.5f * CosTurns(hue - 1.0f / 3.0f),
+                    0.5f + 0.5f * CosTurns(hue - 2.0f / 3.0f)};
+        },
+        [alpha](Group& g, const FieldValues<3>& rainbow) {
+            const Floats l = 0.2f + Luma(g.r, g.g, g.b);
+            g.r = Mix(g.r, rainbow[0] * l, alpha);
+            g.g = Mix(g.g, rainbow[1] * l, alpha);
+            g.b = Mix(g.b, rainbow[2] * l, alpha);
+        });
 }
 
 // A slanted band of light crosses the sprite once per period and rests off it in between.

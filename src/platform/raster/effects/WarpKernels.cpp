@@ -2,6 +2,7 @@
 // grass sway, heat haze, liquid ripples and the scrolling zoom. Phases are in turns.
 #include "platform/raster/effects/EffectKernels.hpp"
 #include "platform/raster/effects/KernelLanes.hpp"
+#include "platform/raster/effects/SmoothField.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,9 @@ void CompressionWarp(KernelSpan& s, const KernelParams& params)
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
-    const float keep = 1.0f / (1.0f + 0.2f * strength);
-    WarpGroups(s, [b, keep](Group& g) {
-        const Floats cu = (Floor(g.u * (1.0f / b.w)) + 0.5f) * b.w, cv = (Floor(g.v * (1.0f / b.h)) + 0.5f) * b.h;
+    const float keep = 1.0f / (1.0f + 0.2f * strength), perW = 1.0f / b.w, perH = 1.0f / b.h;
+    WarpGroups(s, [b, keep, perW, perH](Group& g) {
+        const Floats cu = (Floor(g.u * perW) + 0.5f) * b.w, cv = (Floor(g.v * perH) + 0.5f) * b.h;
         g.u = cu + (g.u - cu) * keep;
         g.v = cv + (g.v - cv) * keep;
     });
@@ -40,14 +41,16 @@ void CompressionShade(KernelSpan& s, const KernelParams& params)
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
+    // Steps and their inverses, worked out here: divisions would stay inside the loop.
     const float qy = 0.004f * strength, qc = 0.007f * strength, nudge = 0.005f * strength;
-    ShadeGroups(s, [b, qy, qc, nudge](Group& g) {
-        const auto quantise = [](Floats v, float q) { return Round(v * (1.0f / q)) * q; };
+    const float perY = 1.0f / qy, perC = 1.0f / qc, perW = 1.0f / b.w, perH = 1.0f / b.h;
+    ShadeGroups(s, [=](Group& g) {
         // A cheap per-block random value: the fraction of a fast-growing sine of the block index.
-        const Floats bx = Floor(g.u * (1.0f / b.w)), by = Floor(g.v * (1.0f / b.h));
+        const Floats bx = Floor(g.u * perW), by = Floor(g.v * perH);
         const Floats block = Fract(SinTurns(bx * 0.1731f + by * 0.3617f) * 437.585f) - 0.5f;
         const Floats l = Luma(g.r, g.g, g.b);
-        const Floats y = quantise(l + block * nudge, qy), cr = quantise(g.r - l, qc), cb = quantise(g.b - l, qc);
+        const Floats y = Round((l + block * nudge) * perY) * qy;
+        const Floats cr = Round((g.r - l) * perC) * qc, cb = Round((g.b - l) * perC) * qc;
         g.r = y + cr;
         g.b = y + cb;
         g.g = (y - 0.299f * g.r - 0.114f * g.b) * (1.0f / 0.587f);
@@ -61,13 +64,17 @@ void DistortionWarp(KernelSpan& s, const KernelParams& params)
     const float px = d.autoWaveX > 0.5f ? params.time * d.waveSpeed : 0.0f;
     const float py = d.autoWaveY > 0.5f ? params.time * d.waveSpeed : 0.0f;
     const float n = d.waves;
-    WarpGroups(s, [=](Group& g) {
-        const Floats du = 0.7f * SinTurns(g.v * n + px) + 0.3f * SinTurns(g.v * (n * 2.3f) + g.u * 1.7f - px * 1.6f);
-        const Floats dv =
-            0.7f * SinTurns(g.u * n + py + 0.25f) + 0.3f * SinTurns(g.u * (n * 2.1f) + g.v * 1.3f + py * 1.4f);
-        g.u += ax * du;
-        g.v += ay * dv;
-    });
+    WarpGroupsSmooth<2>(
+        s, {1.7f + 2.1f * n, 3.3f * n + 1.3f},
+        [=](Floats u, Floats v) -> FieldValues<2> {
+            return {ax * (0.7f * SinTurns(v * n + px) + 0.3f * SinTurns(v * (n * 2.3f) + u * 1.7f - px * 1.6f)),
+                    ay *
+                        (0.7f * SinTurns(u * n + py + 0.25f) + 0.3f * SinTurns(u * (n * 2.1f) + v * 1.3f + py * 1.4f))};
+        },
+        [](Group& g, const FieldValues<2>& shift) {
+            g.u += shift[0];
+            g.v += shift[1];
+        });
 }
 
 // A slow gust across the field and a quicker flutter of single blades; the bottom stays put.
@@ -75,12 +82,15 @@ void GrassWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GrassValues>(params);
     const float phase = params.time * values.speed * 0.5f, amplitude = 0.045f * values.bend;
-    WarpGroups(s, [phase, amplitude](Group& g) {
-        const Floats rise = 1.0f - Clamp01(g.v);
-        const Floats gust = 0.7f * SinTurns(phase + g.u * 0.6f) + 0.3f * SinTurns(phase * 1.9f + g.u * 1.7f + 0.3f);
-        const Floats blades = 0.18f * SinTurns(phase * 3.1f + g.u * 23.0f);
-        g.u -= amplitude * rise * rise * (gust + blades);
-    });
+    WarpGroupsSmooth<1>(
+        s, {26.0f, 2.0f},
+        [phase, amplitude](Floats u, Floats v) -> FieldValues<1> {
+            const Floats rise = 1.0f - Clamp01(v);
+            const Floats gust = 0.7f * SinTurns(phase + u * 0.6f) + 0.3f * SinTurns(phase * 1.9f + u * 1.7f + 0.3f);
+            const Floats blades = 0.18f * SinTurns(phase * 3.1f + u * 23.0f);
+            return {amplitude * rise * rise * (gust + blades)};
+        },
+        [](Group& g, const FieldValues<1>& sway) { g.u -= sway[0]; });
 }
 
 // Fine waves rising through the picture.
@@ -88,13 +98,17 @@ void HeatWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<HeatValues>(params);
     const float rise = params.time * values.speed * 0.9f, amplitude = 0.0035f * values.heat;
-    WarpGroups(s, [rise, amplitude](Group& g) {
-        const Floats du = 0.6f * SinTurns(g.v * 23.0f + g.u * 1.5f + rise * 2.0f) +
-                          0.4f * SinTurns(g.v * 41.0f + g.u * 9.0f + rise * 3.0f);
-        const Floats dv = 0.5f * SinTurns(g.u * 17.0f + g.v * 13.0f + rise * 2.5f);
-        g.u += amplitude * du;
-        g.v += amplitude * dv;
-    });
+    WarpGroupsSmooth<2>(
+        s, {27.5f, 77.0f},
+        [rise, amplitude](Floats u, Floats v) -> FieldValues<2> {
+            return {amplitude * (0.6f * SinTurns(v * 23.0f + u * 1.5f + rise * 2.0f) +
+                                 0.4f * SinTurns(v * 41.0f + u * 9.0f + rise * 3.0f)),
+                    amplitude * 0.5f * SinTurns(u * 17.0f + v * 13.0f + rise * 2.5f)};
+        },
+        [](Group& g, const FieldValues<2>& shimmer) {
+            g.u += shimmer[0];
+            g.v += shimmer[1];
+        });
 }
 
 void HeatShade(KernelSpan& s, const KernelParams& params)
@@ -112,10 +126,16 @@ void LiquidWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
     const float phase = params.time * values.speed, amplitude = 0.05f * values.heat;
-    WarpGroups(s, [phase, amplitude](Group& g) {
-        g.u += amplitude * SinTurns(g.v * 5.0f + g.u * 1.3f + phase * 1.1f);
-        g.v += amplitude * SinTurns(g.u * 4.5f - g.v * 1.1f - phase * 0.9f);
-    });
+    WarpGroupsSmooth<2>(
+        s, {5.8f, 6.1f},
+        [phase, amplitude](Floats u, Floats v) -> FieldValues<2> {
+            return {amplitude * SinTurns(v * 5.0f + u * 1.3f + phase * 1.1f),
+                    amplitude * SinTurns(u * 4.5f - v * 1.1f - phase * 0.9f)};
+        },
+        [](Group& g, const FieldValues<2>& ripple) {
+            g.u += ripple[0];
+            g.v += ripple[1];
+        });
 }
 
 // Light caught on the ripples: a net of bright lines where two bent waves cancel.
@@ -123,15 +143,20 @@ void LiquidShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
     const float phase = params.time * values.speed, bright = 0.4f * values.value;
-    ShadeGroups(s, [phase, bright](Group& g) {
-        const Floats c = SinTurns(g.u * 9.0f + phase * 1.3f + 0.5f * SinTurns(g.v * 6.0f - phase)) +
-                         SinTurns(g.v * 8.0f - phase * 1.1f + 0.5f * SinTurns(g.u * 7.0f + phase * 0.8f));
-        const Floats line = Max(1.0f - Abs(c) * 2.5f, Floats{});
-        const Floats light = line * line * bright;
-        g.r += light * 0.85f;
-        g.g += light * 0.95f;
-        g.b += light;
-    });
+    // The waves are smooth; the thin lines come from the sharp step applied per pixel.
+    ShadeGroupsSmooth<1>(
+        s, {31.0f, 27.0f},
+        [phase](Floats u, Floats v) -> FieldValues<1> {
+            return {SinTurns(u * 9.0f + phase * 1.3f + 0.5f * SinTurns(v * 6.0f - phase)) +
+                    SinTurns(v * 8.0f - phase * 1.1f + 0.5f * SinTurns(u * 7.0f + phase * 0.8f))};
+        },
+        [bright](Group& g, const FieldValues<1>& waves) {
+            const Floats line = Max(1.0f - Abs(waves[0]) * 2.5f, Floats{});
+            const Floats light = line * line * bright;
+            g.r += light * 0.85f;
+            g.g += light * 0.95f;
+            g.b += light;
+        });
 }
 
 // Mirrored repetition: 0..1 as it is, 1..2 reflected, and so on, without a seam.
