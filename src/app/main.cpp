@@ -4,6 +4,7 @@
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
 
+#include "platform/log/Log.hpp"
 #include "platform/video/LibraryLog.hpp"
 
 #include <CLI/CLI.hpp>
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
 
     CLI11_PARSE(app, argc, argv);
     if (effectsCommand->parsed()) {
+        // The module's log lines (its handlers log as they run) are not the sheet's business.
+        zorvane::platform::Log::SetSink(nullptr);
         std::string error;
         if (zorvane::app::WriteEffectsSheet(sheetPhoto, sheetPath, error)) return 0;
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
