@@ -16,14 +16,15 @@
 namespace zorvane {
 namespace {
 
-template <class T>
-void DefinePendulum(const char* name)
+void DefinePendulums()
 {
-    engine::Registry::Define<T>(name)
-        .Field("angle", &T::angle)
-        .Field("speed", &T::speed)
-        .Field("qStart", &T::qStart)
-        .Field("qEnd", &T::qEnd);
+    engine::Registry::Define<Pendulum>("Pendulum")
+        .Field("angle", &Pendulum::angle)
+        .Field("speed", &Pendulum::speed)
+        .Field("qStart", &Pendulum::qStart)
+        .Field("qEnd", &Pendulum::qEnd);
+    engine::Registry::Define<PendulumLeft>("PendulumLeft").Base<Pendulum>();
+    engine::Registry::Define<PendulumRight>("PendulumRight").Base<Pendulum>();
 }
 
 } // namespace
@@ -34,8 +35,7 @@ void RegisterDecorTypes()
     Registry::Define<DiskRoation>("DiskRoation");
     Registry::Define<RotateImage>("RotateImage").Field("speed", &RotateImage::speed);
     Registry::Define<RotateImageReverse>("RotateImageReverse").Field("speed", &RotateImageReverse::speed);
-    DefinePendulum<PendulumLeft>("PendulumLeft");
-    DefinePendulum<PendulumRight>("PendulumRight");
+    DefinePendulums();
     Registry::Define<BackForthMove>("BackForthMove")
         .Field("pos1", &BackForthMove::pos1)
         .Field("pos2", &BackForthMove::pos2)

@@ -1,4 +1,4 @@
-#include "zorvane/decor/PendulumLeft.hpp"
+#include "zorvane/decor/Pendulum.hpp"
 
 #include "engine/core/Time.hpp"
 
@@ -6,17 +6,17 @@
 
 namespace zorvane {
 
-void PendulumLeft::Start()
+void Pendulum::Start()
 {
     qStart = engine::Quat::AngleAxis(angle, {0.0f, 0.0f, 1.0f});
     qEnd = engine::Quat::AngleAxis(-angle, {0.0f, 0.0f, 1.0f});
 }
 
-void PendulumLeft::Update()
+void Pendulum::Update()
 {
     // Weight 0.5 at time 0: it hangs straight between the two ends.
     const float weight = (std::sin(engine::Time::TimeSinceStart() * speed) + 1.0f) * 0.5f;
-    Owner().SetRotation(engine::Nlerp(qEnd, qStart, weight));
+    Owner().SetRotation(TowardsPlusFirst() ? engine::Nlerp(qEnd, qStart, weight) : engine::Nlerp(qStart, qEnd, weight));
 }
 
 } // namespace zorvane
