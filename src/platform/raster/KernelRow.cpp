@@ -1,3 +1,4 @@
+#include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/RowDrawing.hpp"
 #include "platform/raster/Sampler.hpp"
@@ -7,35 +8,31 @@
 #include <cmath>
 #include <cstring>
 
-// The kernel path works on four pixels at a time in float lanes (GCC/Clang vector types, so
-// it vectorises on x86 and ARM alike without flags).
+// The kernel path works on eight pixels at a time in float lanes.
 namespace zorvane::platform {
 namespace {
 
-using Floats = float __attribute__((vector_size(16)));
-using Words = uint32_t __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));
-constexpr int kLanes = 4;
-
-ZORVANE_ALWAYS_INLINE Floats LoadF(const float* p) { Floats v; std::memcpy(&v, p, sizeof v); return v; }
-ZORVANE_ALWAYS_INLINE void StoreF(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
-// Also sends not-a-number to 0, whatever a kernel hands back.
-ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
-{
-    v = v > 0.0f ? v : Floats{};
-    return v < 1.0f ? v : Floats{} + 1.0f;
-}
+using lanes::Clamp01;
+using lanes::Floats;
+using lanes::Ints;
+using lanes::kLanes;
+using lanes::LoadF;
+using lanes::Splat;
+using lanes::StoreF;
+using lanes::ToFloats;
+using lanes::ToInts;
+using lanes::Words;
 
 ZORVANE_ALWAYS_INLINE int Wrap(int i, int n) { return i < 0 ? i + n : i >= n ? i - n : i; }
 
 // Wraps into [0, size]; whatever a kernel hands back (huge, infinite, not a number) lands inside.
-float WrapCoordinate(float c, float size)
+ZORVANE_ALWAYS_INLINE float WrapCoordinate(float c, float size)
 {
     if (!std::isfinite(c)) return 0.0f;
     return std::clamp(c - std::floor(c / size) * size, 0.0f, size);
 }
 
-uint32_t SampleRepeated(const PreparedDraw& d, float u, float v)
+ZORVANE_ALWAYS_INLINE uint32_t SampleRepeated(const PreparedDraw& d, float u, float v)
 {
     u = WrapCoordinate(u, static_cast<float>(d.width));
     v = WrapCoordinate(v, static_cast<float>(d.height));
@@ -50,9 +47,9 @@ uint32_t SampleRepeated(const PreparedDraw& d, float u, float v)
                            pixel::Load(r1 + x1 * 4), fx, fy);
 }
 
-// Samples at the (possibly warped) coordinates in the lanes: converted to 16.16 four at a
+// Samples at the (possibly warped) coordinates in the lanes: converted to 16.16 a group at a
 // time, then each pixel whose four texels all exist skips the edge checks.
-void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
+ZORVANE_ALWAYS_INLINE void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
 {
     uint32_t* out = scratch.texels.data();
     if (repeat) {
@@ -62,13 +59,13 @@ void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool r
     const Sampler sampler(d);
     int32_t* fu = scratch.fu.data();
     int32_t* fv = scratch.fv.data();
-    const Floats limit = Floats{} + 1e9f;
-    const auto toFixed = [&](const float* c, float scale, int32_t* f) {
+    const Floats limit = Splat(1e9f);
+    const auto toFixed = [&](const float* c, float scale, int32_t* f) ZORVANE_LAMBDA_INLINE {
         for (int i = 0; i < padded; i += kLanes) {
             Floats v = LoadF(c + i) * scale - 32768.0f;
             v = v > -limit ? v : -limit; // not-a-number too
             v = v < limit ? v : limit;
-            const Ints fixed = __builtin_convertvector(v, Ints);
+            const Ints fixed = ToInts(v);
             std::memcpy(f + i, &fixed, sizeof fixed);
         }
     };
@@ -81,40 +78,37 @@ void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool r
 }
 
 // Packed premultiplied samples to straight colour lanes; `count` is a whole number of groups.
-void Unpack(const uint32_t* in, int count, KernelSpan& s)
+ZORVANE_ALWAYS_INLINE void Unpack(const uint32_t* in, int count, KernelSpan& s)
 {
     for (int i = 0; i < count; i += kLanes) {
-        Words p;
-        std::memcpy(&p, in + i, sizeof p);
-        const Floats a = __builtin_convertvector(p >> 24, Floats);
-        const bool opaque = (in[i] & in[i + 1] & in[i + 2] & in[i + 3]) >> 24 == 255; // no division then
-        const Floats inv = opaque ? Floats{} + 1.0f / 255.0f : a > 0.0f ? 1.0f / a : Floats{};
-        StoreF(s.r + i, __builtin_convertvector(p & 0xFF, Floats) * inv);
-        StoreF(s.g + i, __builtin_convertvector((p >> 8) & 0xFF, Floats) * inv);
-        StoreF(s.b + i, __builtin_convertvector((p >> 16) & 0xFF, Floats) * inv);
+        const Ints p = reinterpret_cast<Ints>(lanes::LoadW(in + i));
+        const Floats a = ToFloats((p >> 24) & 0xFF);
+        const Floats inv = a > 0.0f ? 1.0f / a : Floats{};
+        StoreF(s.r + i, ToFloats(p & 0xFF) * inv);
+        StoreF(s.g + i, ToFloats((p >> 8) & 0xFF) * inv);
+        StoreF(s.b + i, ToFloats((p >> 16) & 0xFF) * inv);
         StoreF(s.a + i, a * (1.0f / 255.0f));
     }
 }
 
 // Straight lanes, tinted and scaled by coverage, to packed premultiplied pixels.
-void Pack(const KernelSpan& s, int count, const float* coverage, ColorF t, uint32_t* out)
+ZORVANE_ALWAYS_INLINE void Pack(const KernelSpan& s, int count, const float* coverage, ColorF t, uint32_t* out)
 {
-    const Floats half = Floats{} + 0.5f;
+    const Floats half = Splat(0.5f);
     for (int i = 0; i < count; i += kLanes) {
         const Floats a = Clamp01(LoadF(s.a + i)) * (t.a * 255.0f) * LoadF(coverage + i);
-        const Words alpha = reinterpret_cast<Words>(__builtin_convertvector(a + half, Ints)); // all >= 0
-        const auto channel = [&](const float* c, float tint) {
-            const Floats v = Clamp01(LoadF(c + i) * tint) * a + half;
-            const Words w = reinterpret_cast<Words>(__builtin_convertvector(v, Ints));
-            return w > alpha ? alpha : w;
+        const Ints alpha = ToInts(a + half); // all >= 0
+        const auto channel = [&](const float* c, float tint) ZORVANE_LAMBDA_INLINE {
+            const Ints v = ToInts(Clamp01(LoadF(c + i) * tint) * a + half);
+            return v > alpha ? alpha : v;
         };
-        const Words p = channel(s.r, t.r) | channel(s.g, t.g) << 8 | channel(s.b, t.b) << 16 | alpha << 24;
+        const Ints p = channel(s.r, t.r) | channel(s.g, t.g) << 8 | channel(s.b, t.b) << 16 | alpha << 24;
         std::memcpy(out + i, &p, sizeof p);
     }
 }
 
 // Zeroes the lanes past the span up to the end of its last group, so they convert safely.
-void ClearTail(const KernelSpan& s, int padded, float* coverage)
+ZORVANE_ALWAYS_INLINE void ClearTail(const KernelSpan& s, int padded, float* coverage)
 {
     for (float* lane : {s.r, s.g, s.b, s.a, coverage}) std::fill(lane + s.count, lane + padded, 0.0f);
 }
@@ -125,26 +119,28 @@ ZORVANE_ALWAYS_INLINE void BlendOne(uint32_t p, bool replace, uint8_t* out)
     else if (p != 0) pixel::Store(out, pixel::Over(p, pixel::Load(out)));
 }
 
-// Opaque groups of four, the common case, are stored at once.
-void Blend(const uint32_t* in, int count, bool replace, uint8_t* out)
+// Opaque groups, the common case, are stored at once.
+ZORVANE_ALWAYS_INLINE void Blend(const uint32_t* in, int count, bool replace, uint8_t* out)
 {
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        if (replace || (in[i] & in[i + 1] & in[i + 2] & in[i + 3]) >> 24 == 255) std::memcpy(out + i * 4, in + i, 16);
+    for (; i + kLanes <= count; i += kLanes) {
+        uint32_t alphas = in[i];
+        for (int k = 1; k < kLanes; ++k) alphas &= in[i + k];
+        if (replace || alphas >> 24 == 255) std::memcpy(out + i * 4, in + i, kLanes * 4);
         else
-            for (int k = i; k < i + 4; ++k) BlendOne(in[k], replace, out + k * 4);
+            for (int k = i; k < i + kLanes; ++k) BlendOne(in[k], replace, out + k * 4);
     }
     for (; i < count; ++i) BlendOne(in[i], replace, out + i * 4);
 }
 
 // Texture coordinates of the span, and coverage: 1 inside, worked out only at the edges.
-void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int padded, float* coverage)
+ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int padded, float* coverage)
 {
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
-    const Floats ramp{0.0f, 1.0f, 2.0f, 3.0f}, one = Floats{} + 1.0f;
+    const Floats one = Splat(1.0f);
     for (int i = 0; i < padded; i += kLanes) {
-        const Floats k = ramp + static_cast<float>(i);
+        const Floats k = lanes::kRamp + static_cast<float>(i);
         StoreF(s.u + i, u0 + du * k);
         StoreF(s.v + i, v0 + dv * k);
         StoreF(coverage + i, one);
@@ -157,7 +153,7 @@ void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int 
 
 // A warp alone needs no float colour: the warped samples are tinted and blended as packed
 // pixels, edge pixels scaled by their coverage first.
-void BlendWarped(const PreparedDraw& d, uint32_t* texels, int count, const float* coverage, uint8_t* out)
+ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, uint32_t* texels, int count, const float* coverage, uint8_t* out)
 {
     for (int i = 0; i < count; ++i)
         if (coverage[i] < 1.0f) texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
@@ -173,7 +169,7 @@ void BlendWarped(const PreparedDraw& d, uint32_t* texels, int count, const float
 
 } // namespace
 
-void DrawKernelRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
+ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
 {
     const PixelKernel& kernel = *d.command->kernel;
     KernelSpan s;

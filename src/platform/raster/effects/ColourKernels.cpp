@@ -10,10 +10,10 @@
 namespace zorvane::platform::effects {
 namespace {
 
-void GrayscaleShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void GrayscaleShade(KernelSpan& s, const KernelParams& params)
 {
     const float amount = UnpackParams<GrayscaleValues>(params).amount;
-    ShadeGroups(s, [amount](Group& g) {
+    ShadeGroups(s, [amount](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats l = Luma(g.r, g.g, g.b);
         g.r += (l - g.r) * amount;
         g.g += (l - g.g) * amount;
@@ -22,12 +22,12 @@ void GrayscaleShade(KernelSpan& s, const KernelParams& params)
 }
 
 // The gradient's hue at the picture's own brightness, so the photo's detail survives the tint.
-void FourColourGradientShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void FourColourGradientShade(KernelSpan& s, const KernelParams& params)
 {
     const auto c = UnpackParams<FourColourGradientValues>(params);
-    ShadeGroups(s, [&c](Group& g) {
+    ShadeGroups(s, [&c](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats u = Clamp01(g.u), v = Clamp01(g.v);
-        const auto corners = [&](float tl, float tr, float bl, float br) {
+        const auto corners = [&](float tl, float tr, float bl, float br) ZORVANE_LAMBDA_INLINE {
             return Mix(Mix(Splat(tl), Splat(tr), u), Mix(Splat(bl), Splat(br), u), v);
         };
         const Floats cr = corners(c.topLeft.r, c.topRight.r, c.bottomLeft.r, c.bottomRight.r);
@@ -59,7 +59,7 @@ ZORVANE_ALWAYS_INLINE PaletteColour Lookup(const Palette& p, Floats l)
 {
     const Floats t0 = Clamp01(l * (1.0f / p.a)), t1 = Clamp01((l - p.a) * (1.0f / (p.b - p.a)));
     const Floats t2 = Clamp01((l - p.b) * (1.0f / (1.0f - p.b)));
-    const auto channel = [&](float Rgb::*c) {
+    const auto channel = [&](float Rgb::*c) ZORVANE_LAMBDA_INLINE {
         return p.stops[0].*c + (p.stops[1].*c - p.stops[0].*c) * t0 + (p.stops[2].*c - p.stops[1].*c) * t1 +
                (p.stops[3].*c - p.stops[2].*c) * t2;
     };
@@ -72,12 +72,12 @@ constexpr Palette kIce{
     {{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}}, 0.35f, 0.75f};
 
 // Brightness bent by a ripple, as polished metal throws back light, then a sheen sweeps over.
-void GoldShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GoldValues>(params);
     const float sweep = params.time * values.sheenSpeed;
     const Floats amount = Splat(values.amount);
-    ShadeGroups(s, [amount, sweep](Group& g) {
+    ShadeGroups(s, [amount, sweep](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats l0 = Luma(g.r, g.g, g.b);
         const PaletteColour gold = Lookup(kGold, Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f)));
         const Floats band = Max(SinTurns(g.u * 0.7f + g.v * 0.5f - sweep), Floats{});
@@ -101,7 +101,7 @@ const uint8_t* FrostTexture()
         constexpr float kCells = 64.0f / kFrostSize, kFineCells = 160.0f / kFrostSize;
         for (int y = 0; y < kFrostSize; ++y)
             for (int x = 0; x < kFrostSize; x += kLanes) {
-                const Floats fx = Floats{0.0f, 1.0f, 2.0f, 3.0f} + static_cast<float>(x),
+                const Floats fx = kRamp + static_cast<float>(x),
                              fy = Splat(static_cast<float>(y));
                 const Floats ridge1 = 1.0f - Abs(Noise2(fx * kCells, fy * kCells, 11, 64) * 2.0f - 1.0f);
                 const Floats ridge2 = 1.0f - Abs(Noise2(fx * kFineCells, fy * kFineCells, 23, 160) * 2.0f - 1.0f);
@@ -119,19 +119,20 @@ ZORVANE_ALWAYS_INLINE Floats FrostAt(const uint8_t* frost, Floats x, Floats y)
     const Ints mask = Ints{} + (kFrostSize - 1);
     // Truncation, not floor: it differs only left of and above the sprite, by one texel.
     const Ints i = (ToInts(y) & mask) * kFrostSize + (ToInts(x) & mask);
-    const auto at = [&](int lane) { return static_cast<float>(frost[i[lane]]); };
-    return Floats{at(0), at(1), at(2), at(3)} * (1.0f / 255.0f);
+    Ints texels;
+    for (int lane = 0; lane < kLanes; ++lane) texels[lane] = frost[i[lane]];
+    return ToFloats(texels) * (1.0f / 255.0f);
 }
 
 // Ice colours, then frost veins, thick at the edges and thin in the middle.
-void FrozenShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void FrozenShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<FrozenValues>(params);
     const float aspect = s.textureWidth > 0 ? static_cast<float>(s.textureHeight) / s.textureWidth : 1.0f;
     const uint8_t* frost = FrostTexture();
     const Floats tint = Splat(values.icyTint);
     const float amount = values.frost;
-    ShadeGroups(s, [frost, tint, amount, aspect](Group& g) {
+    ShadeGroups(s, [frost, tint, amount, aspect](Group& g) ZORVANE_LAMBDA_INLINE {
         const PaletteColour ice = Lookup(kIce, Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f));
         const Floats veins = FrostAt(frost, g.u * kFrostTexels, g.v * (kFrostTexels * aspect));
         const Floats edge = Smoothstep(0.2f, 0.5f, Max(Abs(g.u - 0.5f), Abs(g.v - 0.5f)));

@@ -1,52 +1,30 @@
 #pragma once
 
+#include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelKernel.hpp"
-#include "platform/raster/PixelOps.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
-// Four-lane float maths for the effect kernels (GCC/Clang vector types, as the renderer's
-// kernel path uses), so each kernel's loop runs four pixels per step without libm calls.
+// Float maths for the effect kernels on the renderer's lanes, so each kernel's loop runs eight
+// pixels per step without libm calls.
 namespace zorvane::platform::effects {
 
-using Floats = float __attribute__((vector_size(16)));
-using Ints = int32_t __attribute__((vector_size(16)));
-using Words = uint32_t __attribute__((vector_size(16)));
-inline constexpr int kLanes = 4;
+using lanes::Clamp01;
+using lanes::Floats;
+using lanes::Ints;
+using lanes::kLanes;
+using lanes::kRamp;
+using lanes::Max;
+using lanes::Min;
+using lanes::Splat;
+using lanes::ToFloats;
+using lanes::ToInts;
+using lanes::Words;
 inline constexpr float kTau = 6.28318530718f;
 
-// Not `Floats{} + v`: without fast maths that is a real addition on every call.
-ZORVANE_ALWAYS_INLINE Floats Splat(float v)
-{
-    return Floats{v, v, v, v};
-}
-// GCC keeps `a < b ? a : b` as a compare and three bitwise steps; x86 has one instruction.
-#if defined(__SSE__)
-ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
-{
-    return __builtin_ia32_minps(a, b);
-}
-ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
-{
-    return __builtin_ia32_maxps(a, b);
-}
-#else
-ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
-{
-    return a < b ? a : b;
-}
-ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
-{
-    return a > b ? a : b;
-}
-#endif
-ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
-{
-    return Min(Max(v, Floats{}), Splat(1.0f));
-}
 ZORVANE_ALWAYS_INLINE Floats Abs(Floats v)
 {
     return reinterpret_cast<Floats>(reinterpret_cast<Words>(v) & 0x7FFFFFFFu);
@@ -108,12 +86,7 @@ ZORVANE_ALWAYS_INLINE Floats Hash(Ints x, Ints y, int32_t seed)
     h ^= h >> 12;
     h *= 0x297a2d39u;
     h ^= h >> 15;
-    return __builtin_convertvector(h >> 8, Floats) * (1.0f / 16777216.0f);
-}
-
-ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v)
-{
-    return __builtin_convertvector(v, Ints);
+    return ToFloats(reinterpret_cast<Ints>(h >> 8)) * (1.0f / 16777216.0f);
 }
 
 // Smooth value noise on the integer lattice, 0..1; with a period (for x, y >= 0) the
@@ -158,14 +131,13 @@ ZORVANE_ALWAYS_INLINE void StoreLanes(float* p, Floats v, int count)
     else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(float));
 }
 
-// One group of four from pixel i; at the span's end it may hold fewer pixels, whose lanes
+// One group of eight from pixel i; at the span's end it may hold fewer pixels, whose lanes
 // are padded and not stored.
 template <bool kShade, class Fn>
 ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
 {
-    const Floats ramp{0.0f, 1.0f, 2.0f, 3.0f};
     const int n = std::min(kLanes, s.count - i);
-    Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, ramp + static_cast<float>(s.x + i)};
+    Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, kRamp + static_cast<float>(s.x + i)};
     if constexpr (kShade) {
         g.r = LoadLanes(s.r + i, n), g.g = LoadLanes(s.g + i, n), g.b = LoadLanes(s.b + i, n);
         g.a = LoadLanes(s.a + i, n);

@@ -40,7 +40,7 @@ bool RowOfOneV(const KernelSpan& s)
     return s.count > 0 && s.v[0] == s.v[s.count - 1];
 }
 
-void LightningShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void LightningShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LightningValues>(params);
     const auto strike = static_cast<int32_t>(std::floor(params.time * kStrikesPerSecond));
@@ -52,7 +52,7 @@ void LightningShade(KernelSpan& s, const KernelParams& params)
     }
     const float core = 0.004f + 0.01f * values.glow, halo = core * 5.0f, zigzag = values.zigzag;
     const float dim = 1.0f - 0.25f * std::min(values.glow, 1.0f); // a stormy sky behind the bolts
-    const auto light = [&](Group & g, const Floats(&course)[kBolts]) __attribute__((always_inline))
+    const auto light = [&](Group & g, const Floats(&course)[kBolts]) ZORVANE_LAMBDA_INLINE
     {
         Floats core2{}, glow{};
         for (int k = 0; k < kBolts; ++k) {
@@ -69,9 +69,9 @@ void LightningShade(KernelSpan& s, const KernelParams& params)
     if (RowOfOneV(s)) {
         Floats course[kBolts];
         Courses(bolts, zigzag, Splat(s.v[0]), course);
-        ShadeGroups(s, [&](Group& g) { light(g, course); });
+        ShadeGroups(s, [&](Group& g) ZORVANE_LAMBDA_INLINE { light(g, course); });
     } else {
-        ShadeGroups(s, [&](Group& g) {
+        ShadeGroups(s, [&](Group& g) ZORVANE_LAMBDA_INLINE {
             Floats course[kBolts];
             Courses(bolts, zigzag, g.v, course);
             light(g, course);
@@ -80,7 +80,7 @@ void LightningShade(KernelSpan& s, const KernelParams& params)
 }
 
 // Interfering sine fields pick a hue; the photo keeps its brightness under the colour.
-void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<PlasmaRainbowValues>(params);
     const double t = static_cast<double>(params.time) * values.speed;
@@ -89,7 +89,7 @@ void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
     const Floats alpha = Splat(values.alpha);
     ShadeGroupsSmooth<3>(
         s, {6.0f, 6.0f},
-        [phase, hueShift](Floats u, Floats v) -> FieldValues<3> {
+        [phase, hueShift](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<3> {
             const Floats du = u - 0.5f, dv = v - 0.5f;
             const Floats p = SinTurns(u * 1.6f + phase) + SinTurns(v * 1.4f - phase * 1.3f) +
                              SinTurns((du * du + dv * dv) * 3.0f + (u + v) * 0.6f - phase * 1.1f);
@@ -97,7 +97,7 @@ void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
             return {0.5f + 0.5f * CosTurns(hue), 0.5f + 0.5f * CosTurns(hue - 1.0f / 3.0f),
                     0.5f + 0.5f * CosTurns(hue - 2.0f / 3.0f)};
         },
-        [alpha](Group& g, const FieldValues<3>& rainbow) {
+        [alpha](Group& g, const FieldValues<3>& rainbow) ZORVANE_LAMBDA_INLINE {
             const Floats l = 0.2f + Luma(g.r, g.g, g.b);
             g.r = Mix(g.r, rainbow[0] * l, alpha);
             g.g = Mix(g.g, rainbow[1] * l, alpha);
@@ -106,7 +106,7 @@ void PlasmaRainbowShade(KernelSpan& s, const KernelParams& params)
 }
 
 // A slanted band of light crosses the sprite once per period and rests off it in between.
-void ShinyReflectionShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void ShinyReflectionShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<ShinyReflectionValues>(params);
     const float half = std::max(values.lightSize, 0.001f) * 0.5f;
@@ -114,7 +114,7 @@ void ShinyReflectionShade(KernelSpan& s, const KernelParams& params)
     // The band's centre travels along q = u - 0.4 v + 0.4 (0..1.4 over the sprite) and beyond.
     const float centre = -half + static_cast<float>(cycle) * 2.4f;
     const float intensity = values.intensity, inverse = 1.0f / half;
-    ShadeGroups(s, [centre, intensity, inverse](Group& g) {
+    ShadeGroups(s, [centre, intensity, inverse](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats q = g.u - 0.4f * g.v + 0.4f;
         const Floats band = Smooth(Clamp01(1.0f - Abs(q - centre) * inverse)) * intensity;
         g.r += band;
@@ -124,14 +124,14 @@ void ShinyReflectionShade(KernelSpan& s, const KernelParams& params)
 }
 
 // Grain per output pixel, new every frame of the grain's own rate, strongest in mid tones.
-void AnimatedNoiseShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void AnimatedNoiseShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<AnimatedNoiseValues>(params);
     const auto frame = static_cast<int32_t>(std::floor(params.time * values.framesPerSecond));
     const float amount = values.noiseAmount * 0.6f;
     const float flicker = (HashOne(frame) - 0.5f) * values.noiseAmount * 0.08f;
     const Ints row = Ints{} + s.y;
-    ShadeGroups(s, [frame, amount, flicker, row](Group& g) {
+    ShadeGroups(s, [frame, amount, flicker, row](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats grain = (Hash(ToInts(g.x), row, frame) - 0.5f) * amount;
         const Floats l = Luma(g.r, g.g, g.b);
         const Floats n = grain * (1.0f - 0.5f * Abs(l * 2.0f - 1.0f)) + flicker;

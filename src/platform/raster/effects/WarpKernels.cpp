@@ -23,12 +23,12 @@ Blocks BlocksOf(const KernelSpan& s, float strength)
 
 // Each block samples a shrunken copy of itself: flat blocks with soft insides, as in a
 // heavily compressed picture.
-void CompressionWarp(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void CompressionWarp(KernelSpan& s, const KernelParams& params)
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
     const float keep = 1.0f / (1.0f + 0.2f * strength), perW = 1.0f / b.w, perH = 1.0f / b.h;
-    WarpGroups(s, [b, keep, perW, perH](Group& g) {
+    WarpGroups(s, [b, keep, perW, perH](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats cu = (Floor(g.u * perW) + 0.5f) * b.w, cv = (Floor(g.v * perH) + 0.5f) * b.h;
         g.u = cu + (g.u - cu) * keep;
         g.v = cv + (g.v - cv) * keep;
@@ -37,14 +37,14 @@ void CompressionWarp(KernelSpan& s, const KernelParams& params)
 
 // Brightness and colour quantised in luma and chroma, chroma the coarser, as a heavily
 // compressed picture is, and each block's brightness nudged on its own.
-void CompressionShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void CompressionShade(KernelSpan& s, const KernelParams& params)
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
     // Steps and their inverses, worked out here: divisions would stay inside the loop.
     const float qy = 0.004f * strength, qc = 0.007f * strength, nudge = 0.005f * strength;
     const float perY = 1.0f / qy, perC = 1.0f / qc, perW = 1.0f / b.w, perH = 1.0f / b.h;
-    ShadeGroups(s, [=](Group& g) {
+    ShadeGroups(s, [=](Group& g) ZORVANE_LAMBDA_INLINE {
         // A cheap per-block random value: the fraction of a fast-growing sine of the block index.
         const Floats bx = Floor(g.u * perW), by = Floor(g.v * perH);
         const Floats block = Fract(SinTurns(bx * 0.1731f + by * 0.3617f) * 437.585f) - 0.5f;
@@ -57,7 +57,7 @@ void CompressionShade(KernelSpan& s, const KernelParams& params)
     });
 }
 
-void DistortionWarp(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void DistortionWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto d = UnpackParams<DistortionValues>(params);
     const float ax = d.offsetX * 0.008f, ay = d.offsetY * 0.008f;
@@ -66,55 +66,55 @@ void DistortionWarp(KernelSpan& s, const KernelParams& params)
     const float n = d.waves;
     WarpGroupsSmooth<2>(
         s, {1.7f + 2.1f * n, 3.3f * n + 1.3f},
-        [=](Floats u, Floats v) -> FieldValues<2> {
+        [=](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
             return {ax * (0.7f * SinTurns(v * n + px) + 0.3f * SinTurns(v * (n * 2.3f) + u * 1.7f - px * 1.6f)),
                     ay *
                         (0.7f * SinTurns(u * n + py + 0.25f) + 0.3f * SinTurns(u * (n * 2.1f) + v * 1.3f + py * 1.4f))};
         },
-        [](Group& g, const FieldValues<2>& shift) {
+        [](Group& g, const FieldValues<2>& shift) ZORVANE_LAMBDA_INLINE {
             g.u += shift[0];
             g.v += shift[1];
         });
 }
 
 // A slow gust across the field and a quicker flutter of single blades; the bottom stays put.
-void GrassWarp(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void GrassWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GrassValues>(params);
     const float phase = params.time * values.speed * 0.5f, amplitude = 0.045f * values.bend;
     WarpGroupsSmooth<1>(
         s, {26.0f, 2.0f},
-        [phase, amplitude](Floats u, Floats v) -> FieldValues<1> {
+        [phase, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
             const Floats rise = 1.0f - Clamp01(v);
             const Floats gust = 0.7f * SinTurns(phase + u * 0.6f) + 0.3f * SinTurns(phase * 1.9f + u * 1.7f + 0.3f);
             const Floats blades = 0.18f * SinTurns(phase * 3.1f + u * 23.0f);
             return {amplitude * rise * rise * (gust + blades)};
         },
-        [](Group& g, const FieldValues<1>& sway) { g.u -= sway[0]; });
+        [](Group& g, const FieldValues<1>& sway) ZORVANE_LAMBDA_INLINE { g.u -= sway[0]; });
 }
 
 // Fine waves rising through the picture.
-void HeatWarp(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void HeatWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<HeatValues>(params);
     const float rise = params.time * values.speed * 0.9f, amplitude = 0.0035f * values.heat;
     WarpGroupsSmooth<2>(
         s, {27.5f, 77.0f},
-        [rise, amplitude](Floats u, Floats v) -> FieldValues<2> {
+        [rise, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
             return {amplitude * (0.6f * SinTurns(v * 23.0f + u * 1.5f + rise * 2.0f) +
                                  0.4f * SinTurns(v * 41.0f + u * 9.0f + rise * 3.0f)),
                     amplitude * 0.5f * SinTurns(u * 17.0f + v * 13.0f + rise * 2.5f)};
         },
-        [](Group& g, const FieldValues<2>& shimmer) {
+        [](Group& g, const FieldValues<2>& shimmer) ZORVANE_LAMBDA_INLINE {
             g.u += shimmer[0];
             g.v += shimmer[1];
         });
 }
 
-void HeatShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void HeatShade(KernelSpan& s, const KernelParams& params)
 {
     const float warmth = 0.05f * UnpackParams<HeatValues>(params).heat;
-    ShadeGroups(s, [warmth](Group& g) {
+    ShadeGroups(s, [warmth](Group& g) ZORVANE_LAMBDA_INLINE {
         g.r += warmth;
         g.g += warmth * 0.3f;
         g.b -= warmth * 0.6f;
@@ -122,35 +122,35 @@ void HeatShade(KernelSpan& s, const KernelParams& params)
 }
 
 // Two crossing wave trains.
-void LiquidWarp(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void LiquidWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
     const float phase = params.time * values.speed, amplitude = 0.05f * values.heat;
     WarpGroupsSmooth<2>(
         s, {5.8f, 6.1f},
-        [phase, amplitude](Floats u, Floats v) -> FieldValues<2> {
+        [phase, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
             return {amplitude * SinTurns(v * 5.0f + u * 1.3f + phase * 1.1f),
                     amplitude * SinTurns(u * 4.5f - v * 1.1f - phase * 0.9f)};
         },
-        [](Group& g, const FieldValues<2>& ripple) {
+        [](Group& g, const FieldValues<2>& ripple) ZORVANE_LAMBDA_INLINE {
             g.u += ripple[0];
             g.v += ripple[1];
         });
 }
 
 // Light caught on the ripples: a net of bright lines where two bent waves cancel.
-void LiquidShade(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void LiquidShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
     const float phase = params.time * values.speed, bright = 0.4f * values.value;
     // The waves are smooth; the thin lines come from the sharp step applied per pixel.
     ShadeGroupsSmooth<1>(
         s, {31.0f, 27.0f},
-        [phase](Floats u, Floats v) -> FieldValues<1> {
+        [phase](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
             return {SinTurns(u * 9.0f + phase * 1.3f + 0.5f * SinTurns(v * 6.0f - phase)) +
                     SinTurns(v * 8.0f - phase * 1.1f + 0.5f * SinTurns(u * 7.0f + phase * 0.8f))};
         },
-        [bright](Group& g, const FieldValues<1>& waves) {
+        [bright](Group& g, const FieldValues<1>& waves) ZORVANE_LAMBDA_INLINE {
             const Floats line = Max(1.0f - Abs(waves[0]) * 2.5f, Floats{});
             const Floats light = line * line * bright;
             g.r += light * 0.85f;
@@ -165,7 +165,7 @@ ZORVANE_ALWAYS_INLINE Floats Mirror(Floats t)
     return 1.0f - Abs(Fract(t * 0.5f) * 2.0f - 1.0f);
 }
 
-void ScrollZoomWarp(KernelSpan& s, const KernelParams& params)
+ZORVANE_LANE_CLONES void ScrollZoomWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto z = UnpackParams<ScrollZoomValues>(params);
     const float inverse = 1.0f / std::max(z.zoom, 0.01f);
@@ -176,7 +176,7 @@ void ScrollZoomWarp(KernelSpan& s, const KernelParams& params)
     };
     const float sx = scroll(z.offsetX, z.autoScrollX, z.scrollSpeedX) + 0.5f;
     const float sy = scroll(z.offsetY, z.autoScrollY, z.scrollSpeedY) + 0.5f;
-    WarpGroups(s, [inverse, sx, sy](Group& g) {
+    WarpGroups(s, [inverse, sx, sy](Group& g) ZORVANE_LAMBDA_INLINE {
         g.u = Mirror((g.u - 0.5f) * inverse + sx);
         g.v = Mirror((g.v - 0.5f) * inverse + sy);
     });
