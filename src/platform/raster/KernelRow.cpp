@@ -47,6 +47,47 @@ ZORVANE_ALWAYS_INLINE uint32_t SampleRepeated(const PreparedDraw& d, float u, fl
                            pixel::Load(r1 + x1 * 4), fx, fy);
 }
 
+// (a * wa + b * wb + c * wc + d * wd + 128) / 256 channel by channel, the weights summing to
+// 256: red and blue in one 16-bit lane each, then green and alpha, eight pixels at a time.
+ZORVANE_ALWAYS_INLINE Words Weighted(Words a, Words b, Words c, Words d, Words wa, Words wb, Words wc, Words wd)
+{
+    constexpr uint32_t kPair = 0x00FF00FFu, kHalf = 0x00800080u;
+    const Words rb = (a & kPair) * wa + (b & kPair) * wb + (c & kPair) * wc + (d & kPair) * wd + kHalf;
+    const Words ga = (a >> 8 & kPair) * wa + (b >> 8 & kPair) * wb + (c >> 8 & kPair) * wc + (d >> 8 & kPair) * wd + kHalf;
+    return (rb >> 8 & kPair) | (ga & ~kPair);
+}
+
+// Eight bilinear samples at 16.16 coordinates, as Sampler::At gives them: a group whose
+// texels all exist is worked out in the lanes, any other pixel by pixel.
+ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fuIn, const int32_t* fvIn, uint32_t* out)
+{
+    Ints fu, fv;
+    std::memcpy(&fu, fuIn, sizeof fu);
+    std::memcpy(&fv, fvIn, sizeof fv);
+    Ints inside = (fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV);
+    inside &= __builtin_shufflevector(inside, inside, 4, 5, 6, 7, 0, 1, 2, 3);
+    inside &= __builtin_shufflevector(inside, inside, 2, 3, 0, 1, 6, 7, 4, 5);
+    inside &= __builtin_shufflevector(inside, inside, 1, 0, 3, 2, 5, 4, 7, 6);
+    if (inside[0] == 0) {
+        for (int k = 0; k < kLanes; ++k) out[k] = sampler.At(fu[k], fv[k]);
+        return;
+    }
+    // Built straight from the loads: written lane by lane to memory and read back whole, the
+    // vectors would wait on the stores.
+    const Ints offset = (fv >> 16) * sampler.stride + (fu >> 16) * 4;
+    const uint8_t* t = sampler.texels;
+    const auto at = [&](int k, int dx) ZORVANE_LAMBDA_INLINE { return pixel::Load(t + offset[k] + dx); };
+    const auto texels = [&](int dx) ZORVANE_LAMBDA_INLINE {
+        return Words{at(0, dx), at(1, dx), at(2, dx), at(3, dx), at(4, dx), at(5, dx), at(6, dx), at(7, dx)};
+    };
+    const int below = sampler.stride;
+    const Words a = texels(0), b = texels(4), c = texels(below), d = texels(below + 4);
+    // The weights as pixel::Bilinear forms them.
+    const Words x = reinterpret_cast<Words>(fu >> 8 & 0xFF), y = reinterpret_cast<Words>(fv >> 8 & 0xFF);
+    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
+    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+}
+
 // Samples at the (possibly warped) coordinates in the lanes: converted to 16.16 a group at a
 // time, then each pixel whose four texels all exist skips the edge checks.
 ZORVANE_ALWAYS_INLINE void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
@@ -71,10 +112,9 @@ ZORVANE_ALWAYS_INLINE void SampleWarped(const PreparedDraw& d, const KernelSpan&
     };
     toFixed(s.u, static_cast<float>(d.width) * 65536.0f, fu);
     toFixed(s.v, static_cast<float>(d.height) * 65536.0f, fv);
-    const auto maxU = static_cast<uint32_t>(sampler.maxU), maxV = static_cast<uint32_t>(sampler.maxV);
-    for (int i = 0; i < s.count; ++i)
-        out[i] = static_cast<uint32_t>(fu[i]) < maxU && static_cast<uint32_t>(fv[i]) < maxV ? sampler.InsideAt(fu[i], fv[i])
-                                                                                           : sampler.At(fu[i], fv[i]);
+    int i = 0;
+    for (; i + kLanes <= s.count; i += kLanes) SampleGroup(sampler, fu + i, fv + i, out + i);
+    for (; i < s.count; ++i) out[i] = sampler.At(fu[i], fv[i]);
 }
 
 // Packed premultiplied samples to straight colour lanes; `count` is a whole number of groups.
@@ -119,14 +159,21 @@ ZORVANE_ALWAYS_INLINE void BlendOne(uint32_t p, bool replace, uint8_t* out)
     else if (p != 0) pixel::Store(out, pixel::Over(p, pixel::Load(out)));
 }
 
+ZORVANE_ALWAYS_INLINE bool AllOpaque(const uint32_t* group)
+{
+    uint64_t pairs[kLanes / 2];
+    std::memcpy(pairs, group, sizeof pairs);
+    uint64_t all = pairs[0];
+    for (int k = 1; k < kLanes / 2; ++k) all &= pairs[k];
+    return (all & (all >> 32)) >> 24 == 255;
+}
+
 // Opaque groups, the common case, are stored at once.
 ZORVANE_ALWAYS_INLINE void Blend(const uint32_t* in, int count, bool replace, uint8_t* out)
 {
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) {
-        uint32_t alphas = in[i];
-        for (int k = 1; k < kLanes; ++k) alphas &= in[i + k];
-        if (replace || alphas >> 24 == 255) std::memcpy(out + i * 4, in + i, kLanes * 4);
+        if (replace || AllOpaque(in + i)) std::memcpy(out + i * 4, in + i, kLanes * 4);
         else
             for (int k = i; k < i + kLanes; ++k) BlendOne(in[k], replace, out + k * 4);
     }
@@ -160,7 +207,7 @@ ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, uint32_t* texels, 
     const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
     const auto* in = reinterpret_cast<const uint8_t*>(texels);
     switch (d.tintKind) {
-    case PreparedDraw::Tint::None: return pixel::BlendSpan<pixel::SpanTint::None, false>(in, count, t, out);
+    case PreparedDraw::Tint::None: return Blend(texels, count, false, out);
     case PreparedDraw::Tint::Uniform: return pixel::BlendSpan<pixel::SpanTint::Uniform, false>(in, count, t, out);
     case PreparedDraw::Tint::Full: return pixel::BlendSpan<pixel::SpanTint::Full, false>(in, count, t, out);
     case PreparedDraw::Tint::Mask: return pixel::BlendSpan<pixel::SpanTint::Mask, false>(in, count, t, out);

@@ -25,7 +25,7 @@ ZORVANE_LANE_CLONES void GrayscaleShade(KernelSpan& s, const KernelParams& param
 ZORVANE_LANE_CLONES void FourColourGradientShade(KernelSpan& s, const KernelParams& params)
 {
     const auto c = UnpackParams<FourColourGradientValues>(params);
-    ShadeGroups(s, [&c](Group& g) ZORVANE_LAMBDA_INLINE {
+    ShadeGroups(s, [c](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats u = Clamp01(g.u), v = Clamp01(g.v);
         const auto corners = [&](float tl, float tr, float bl, float br) ZORVANE_LAMBDA_INLINE {
             return Mix(Mix(Splat(tl), Splat(tr), u), Mix(Splat(bl), Splat(br), u), v);

@@ -4,14 +4,18 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace zorvane::platform::effects {
 
-// A field that changes little over a group of pixels is worked out once per group, at its
-// first pixel, and interpolated linearly across it: one evaluation of the field (a lane per
-// group) serves kLanes groups.
+// A field that changes little over a few pixels is worked out at every kFieldStep-th pixel
+// only, a lane per sample, and interpolated linearly in between: one evaluation of the field
+// serves kLanes * kFieldStep pixels.
 template <int kCount>
 using FieldValues = std::array<Floats, kCount>;
+inline constexpr int kFieldStep = 4;
+inline constexpr int kFieldBlock = kLanes * kFieldStep; // the pixels one evaluation serves
+static_assert(kLanes % kFieldStep == 0, "a group spans whole steps");
 
 namespace detail {
 
@@ -23,32 +27,62 @@ ZORVANE_ALWAYS_INLINE float At(const float* lane, int count, int index)
     return last + step * static_cast<float>(index - count + 1);
 }
 
-// The field at the first pixels of the kLanes groups from pixel `first` on.
+// The field at every kFieldStep-th pixel from pixel `first` on.
 template <int kCount, class Field>
 ZORVANE_ALWAYS_INLINE FieldValues<kCount> Starts(const KernelSpan& s, int first, Field& field)
 {
     Floats u, v;
-    if (first + (kLanes - 1) * kLanes < s.count) {
-        for (int k = 0; k < kLanes; ++k) u[k] = s.u[first + k * kLanes], v[k] = s.v[first + k * kLanes];
+    if (first + (kLanes - 1) * kFieldStep < s.count) {
+        for (int k = 0; k < kLanes; ++k) u[k] = s.u[first + k * kFieldStep], v[k] = s.v[first + k * kFieldStep];
     } else {
         for (int k = 0; k < kLanes; ++k) {
-            u[k] = At(s.u, s.count, first + k * kLanes);
-            v[k] = At(s.v, s.count, first + k * kLanes);
+            u[k] = At(s.u, s.count, first + k * kFieldStep);
+            v[k] = At(s.v, s.count, first + k * kFieldStep);
         }
     }
     return field(u, v);
 }
 
-// The field across group `group`: from its start to the next group's.
-template <int kCount>
-ZORVANE_ALWAYS_INLINE void Across(const FieldValues<kCount>& starts, const FieldValues<kCount>& next, int group,
+// Which sample lane j of group kGroup starts from; kLanes stands for the next block's first.
+template <int kGroup>
+constexpr int SampleOf(int lane)
+{
+    return kGroup * (kLanes / kFieldStep) + lane / kFieldStep;
+}
+
+// The field across group kGroup of the block: each run of kFieldStep pixels goes from its
+// sample to the next one (the next block's first after the last).
+template <int kGroup, int kCount>
+ZORVANE_ALWAYS_INLINE void Across(const FieldValues<kCount>& starts, const FieldValues<kCount>& next,
                                   FieldValues<kCount>& out)
 {
-    const Floats fraction = kRamp * (1.0f / kLanes);
+    static_assert(kLanes == 8 && kFieldStep == 4, "the shuffles below are written for two runs a group");
+    const Floats fraction{0.0f, 0.25f, 0.5f, 0.75f, 0.0f, 0.25f, 0.5f, 0.75f};
     for (int k = 0; k < kCount; ++k) {
-        const float from = starts[k][group], to = group + 1 < kLanes ? starts[k][group + 1] : next[k][0];
-        out[k] = Splat(from) + (to - from) * fraction;
+        const Floats from = __builtin_shufflevector(starts[k], next[k], SampleOf<kGroup>(0), SampleOf<kGroup>(1),
+                                                    SampleOf<kGroup>(2), SampleOf<kGroup>(3), SampleOf<kGroup>(4),
+                                                    SampleOf<kGroup>(5), SampleOf<kGroup>(6), SampleOf<kGroup>(7));
+        const Floats to = __builtin_shufflevector(
+            starts[k], next[k], SampleOf<kGroup>(0) + 1, SampleOf<kGroup>(1) + 1, SampleOf<kGroup>(2) + 1,
+            SampleOf<kGroup>(3) + 1, SampleOf<kGroup>(4) + 1, SampleOf<kGroup>(5) + 1, SampleOf<kGroup>(6) + 1,
+            SampleOf<kGroup>(7) + 1);
+        out[k] = from + (to - from) * fraction;
     }
+}
+
+// Runs the block's groups in turn, each with its interpolated field, up to the span's end.
+template <int kCount, bool kShade, class Run, int... kGroups>
+ZORVANE_ALWAYS_INLINE void RunBlock(KernelSpan& s, int first, const FieldValues<kCount>& starts,
+                                    const FieldValues<kCount>& next, FieldValues<kCount>& across, Run& run,
+                                    std::integer_sequence<int, kGroups...>)
+{
+    const auto one = [&]<int kGroup>() ZORVANE_LAMBDA_INLINE {
+        if (first + kGroup * kLanes >= s.count) return false;
+        Across<kGroup, kCount>(starts, next, across);
+        RunGroup<kShade>(s, first + kGroup * kLanes, run);
+        return true;
+    };
+    (one.template operator()<kGroups>() && ...);
 }
 
 } // namespace detail
@@ -58,18 +92,18 @@ struct Frequency {
     float u, v;
 };
 
-// Whether the field turns less than a quarter over a group of this span, so straight lines
-// between group starts stay close to it. Small sprites fail, and are worked out exactly.
+// Whether the field turns less than a quarter between samples on this span, so straight
+// lines between them stay close to it. Small sprites fail, and are worked out exactly.
 [[nodiscard]] ZORVANE_ALWAYS_INLINE bool SmoothOverGroups(const KernelSpan& s, Frequency f)
 {
     if (s.count < 2) return false;
     const float du = (s.u[s.count - 1] - s.u[0]) / static_cast<float>(s.count - 1);
     const float dv = (s.v[s.count - 1] - s.v[0]) / static_cast<float>(s.count - 1);
-    return kLanes * (f.u * std::fabs(du) + f.v * std::fabs(dv)) < 0.25f;
+    return kFieldStep * (f.u * std::fabs(du) + f.v * std::fabs(dv)) < 0.25f;
 }
 
 // body(group, values): the field's values for the group's pixels, interpolated from the
-// group starts where the span allows it and worked out pixel by pixel otherwise. The field
+// samples where the span allows it and worked out pixel by pixel otherwise. The field
 // is called with the coordinates the kernel sees (after the warp, for a shade).
 template <int kCount, bool kShade, class Field, class Body>
 ZORVANE_ALWAYS_INLINE void ForEachGroupSmooth(KernelSpan& s, Frequency frequency, Field field, Body body)
@@ -80,14 +114,11 @@ ZORVANE_ALWAYS_INLINE void ForEachGroupSmooth(KernelSpan& s, Frequency frequency
     }
     FieldValues<kCount> across;
     const auto run = [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, across); };
-    constexpr int kBlock = kLanes * kLanes; // the pixels one evaluation serves
     FieldValues<kCount> starts = detail::Starts<kCount>(s, 0, field);
-    for (int first = 0; first < s.count; first += kBlock) {
-        const FieldValues<kCount> next = detail::Starts<kCount>(s, first + kBlock, field);
-        for (int group = 0; group < kLanes && first + group * kLanes < s.count; ++group) {
-            detail::Across<kCount>(starts, next, group, across);
-            RunGroup<kShade>(s, first + group * kLanes, run);
-        }
+    for (int first = 0; first < s.count; first += kFieldBlock) {
+        const FieldValues<kCount> next = detail::Starts<kCount>(s, first + kFieldBlock, field);
+        detail::RunBlock<kCount, kShade>(s, first, starts, next, across, run,
+                                         std::make_integer_sequence<int, kFieldBlock / kLanes>{});
         starts = next;
     }
 }
