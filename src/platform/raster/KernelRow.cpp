@@ -200,9 +200,12 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
 
 // A warp alone needs no float colour: the warped samples are tinted and blended as packed
 // pixels, edge pixels scaled by their coverage first.
-ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, uint32_t* texels, int count, const float* coverage, uint8_t* out)
+ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, const RowSpan& span, uint32_t* texels, int count,
+                                        const float* coverage, uint8_t* out)
 {
-    for (int i = 0; i < count; ++i)
+    const bool interior = span.i1 > span.i0;
+    const int first = interior ? span.i0 - span.x0 : count, last = interior ? span.i1 - span.x0 : count;
+    for (int i = 0; i < count; i = i + 1 == first ? last : i + 1)
         if (coverage[i] < 1.0f) texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
     const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
     const auto* in = reinterpret_cast<const uint8_t*>(texels);
@@ -235,7 +238,7 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     else if (kernel.warp || kernel.repeat) SampleWarped(d, s, padded, kernel.repeat, scratch);
     else SampleRun(d, span.u, span.v, span.du, span.dv, s.count, texels, scratch);
     if (!kernel.shade && d.command->blend == BlendMode::SourceOver)
-        return BlendWarped(d, texels, s.count, scratch.coverage.data(), row + span.x0 * 4);
+        return BlendWarped(d, span, texels, s.count, scratch.coverage.data(), row + span.x0 * 4);
     std::fill(texels + s.count, texels + padded, 0u);
     Unpack(texels, padded, s);
     if (kernel.shade) kernel.shade(s, kernel.params);
