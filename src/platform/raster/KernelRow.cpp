@@ -88,9 +88,9 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
 }
 
-// Samples at the (possibly warped) coordinates in the lanes: converted to 16.16 a group at a
-// time, then each pixel whose four texels all exist skips the edge checks.
-ZORVANE_ALWAYS_INLINE void SampleWarped(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
+// Samples at the lanes' coordinates, warped or not (eight full bilinear samples in the lanes
+// beat the plain path's row blending here), converted to 16.16 a group at a time.
+ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
 {
     uint32_t* out = scratch.texels.data();
     if (repeat) {
@@ -117,13 +117,22 @@ ZORVANE_ALWAYS_INLINE void SampleWarped(const PreparedDraw& d, const KernelSpan&
     for (; i < s.count; ++i) out[i] = sampler.At(fu[i], fv[i]);
 }
 
+ZORVANE_ALWAYS_INLINE bool AllOpaque(const uint32_t* group)
+{
+    uint64_t pairs[kLanes / 2];
+    std::memcpy(pairs, group, sizeof pairs);
+    uint64_t all = pairs[0];
+    for (int k = 1; k < kLanes / 2; ++k) all &= pairs[k];
+    return (all & (all >> 32)) >> 24 == 255;
+}
+
 // Packed premultiplied samples to straight colour lanes; `count` is a whole number of groups.
 ZORVANE_ALWAYS_INLINE void Unpack(const uint32_t* in, int count, KernelSpan& s)
 {
     for (int i = 0; i < count; i += kLanes) {
         const Ints p = reinterpret_cast<Ints>(lanes::LoadW(in + i));
         const Floats a = ToFloats((p >> 24) & 0xFF);
-        const Floats inv = a > 0.0f ? 1.0f / a : Floats{};
+        const Floats inv = AllOpaque(in + i) ? Splat(1.0f / 255.0f) : a > 0.0f ? 1.0f / a : Floats{}; // photos: no division
         StoreF(s.r + i, ToFloats(p & 0xFF) * inv);
         StoreF(s.g + i, ToFloats((p >> 8) & 0xFF) * inv);
         StoreF(s.b + i, ToFloats((p >> 16) & 0xFF) * inv);
@@ -157,15 +166,6 @@ ZORVANE_ALWAYS_INLINE void BlendOne(uint32_t p, bool replace, uint8_t* out)
 {
     if (replace || (p >> 24) == 255) pixel::Store(out, p);
     else if (p != 0) pixel::Store(out, pixel::Over(p, pixel::Load(out)));
-}
-
-ZORVANE_ALWAYS_INLINE bool AllOpaque(const uint32_t* group)
-{
-    uint64_t pairs[kLanes / 2];
-    std::memcpy(pairs, group, sizeof pairs);
-    uint64_t all = pairs[0];
-    for (int k = 1; k < kLanes / 2; ++k) all &= pairs[k];
-    return (all & (all >> 32)) >> 24 == 255;
 }
 
 // Opaque groups, the common case, are stored at once.
@@ -235,8 +235,7 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);
     if (!d.texels) std::fill_n(texels, s.count, 0xFFFFFFFFu); // a solid draw samples white
-    else if (kernel.warp || kernel.repeat) SampleWarped(d, s, padded, kernel.repeat, scratch);
-    else SampleRun(d, span.u, span.v, span.du, span.dv, s.count, texels, scratch);
+    else SampleLanes(d, s, padded, kernel.repeat, scratch);
     if (!kernel.shade && d.command->blend == BlendMode::SourceOver)
         return BlendWarped(d, span, texels, s.count, scratch.coverage.data(), row + span.x0 * 4);
     std::fill(texels + s.count, texels + padded, 0u);

@@ -198,13 +198,6 @@ void SpanScratch::Reserve(int width)
     if (fu.size() < size) fu.resize(size), fv.resize(size);
 }
 
-void SampleRun(const PreparedDraw& d, double u, double v, double du, double dv, int count, uint32_t* out,
-               SpanScratch& scratch)
-{
-    ForEachSample(d, {ToFixed(u), ToFixed(v), ToFixed(du + 0.5), ToFixed(dv + 0.5)}, count, scratch,
-                  [out](int i, uint32_t p) { out[i] = p; });
-}
-
 uint32_t SampleClamped(const PreparedDraw& d, double u, double v)
 {
     return Sampler(d).At(ToFixed(u), ToFixed(v));

@@ -23,11 +23,6 @@ void DrawRow(const PreparedDraw& draw, uint8_t* row, int y, SpanScratch& scratch
 // The kernel path, apart so the plain path stays free of it.
 void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch);
 
-// Bilinear samples of `count` pixels whose texel coordinates start at (u, v) and step by
-// (du, dv), packed premultiplied into `out`; unrotated runs take the row-blending path.
-void SampleRun(const PreparedDraw& draw, double u, double v, double du, double dv, int count, uint32_t* out,
-               SpanScratch& scratch);
-
 // Bilinear sample at texel coordinate (u, v), clamped to the rectangle's edge texels.
 [[nodiscard]] uint32_t SampleClamped(const PreparedDraw& draw, double u, double v);
 
