@@ -57,8 +57,33 @@ ZORVANE_ALWAYS_INLINE Words Weighted(Words a, Words b, Words c, Words d, Words w
     return (rb >> 8 & kPair) | (ga & ~kPair);
 }
 
-// Eight bilinear samples at 16.16 coordinates, as Sampler::At gives them: a group whose
-// texels all exist is worked out in the lanes, any other pixel by pixel.
+ZORVANE_ALWAYS_INLINE Ints Clamp(Ints v, int32_t lo, int32_t hi)
+{
+    v = v < lo ? lo : v;
+    return v > hi ? hi : v;
+}
+
+// Eight bilinear samples from the texels at byte offsets `offset`, their right and lower
+// neighbours `right` and `down` bytes on, at 16.16 coordinates (u, v).
+ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, Ints offset, Ints right, Ints down, Ints u, Ints v, uint32_t* out)
+{
+    // Built straight from the loads: written lane by lane to memory and read back whole, the
+    // vectors would wait on the stores.
+    const auto texels = [&](Ints at) ZORVANE_LAMBDA_INLINE {
+        const auto one = [&](int k) ZORVANE_LAMBDA_INLINE { return pixel::Load(t + at[k]); };
+        return Words{one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7)};
+    };
+    const Words a = texels(offset), b = texels(offset + right), c = texels(offset + down),
+                d = texels(offset + down + right);
+    // The weights as pixel::Bilinear forms them.
+    const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
+    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
+    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+}
+
+// Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
+// the edge texels, which repeat outward. Groups whose texels all exist, nearly all of them,
+// skip the clamping.
 ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fuIn, const int32_t* fvIn, uint32_t* out)
 {
     Ints fu, fv;
@@ -68,24 +93,14 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     inside &= __builtin_shufflevector(inside, inside, 4, 5, 6, 7, 0, 1, 2, 3);
     inside &= __builtin_shufflevector(inside, inside, 2, 3, 0, 1, 6, 7, 4, 5);
     inside &= __builtin_shufflevector(inside, inside, 1, 0, 3, 2, 5, 4, 7, 6);
-    if (inside[0] == 0) {
-        for (int k = 0; k < kLanes; ++k) out[k] = sampler.At(fu[k], fv[k]);
-        return;
+    if (inside[0] != 0) {
+        const Ints offset = (fv >> 16) * sampler.stride + (fu >> 16) * 4;
+        return Bilinear(sampler.texels, offset, lanes::SplatInt(4), lanes::SplatInt(sampler.stride), fu, fv, out);
     }
-    // Built straight from the loads: written lane by lane to memory and read back whole, the
-    // vectors would wait on the stores.
-    const Ints offset = (fv >> 16) * sampler.stride + (fu >> 16) * 4;
-    const uint8_t* t = sampler.texels;
-    const auto at = [&](int k, int dx) ZORVANE_LAMBDA_INLINE { return pixel::Load(t + offset[k] + dx); };
-    const auto texels = [&](int dx) ZORVANE_LAMBDA_INLINE {
-        return Words{at(0, dx), at(1, dx), at(2, dx), at(3, dx), at(4, dx), at(5, dx), at(6, dx), at(7, dx)};
-    };
-    const int below = sampler.stride;
-    const Words a = texels(0), b = texels(4), c = texels(below), d = texels(below + 4);
-    // The weights as pixel::Bilinear forms them.
-    const Words x = reinterpret_cast<Words>(fu >> 8 & 0xFF), y = reinterpret_cast<Words>(fv >> 8 & 0xFF);
-    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
-    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+    const Ints cu = Clamp(fu, 0, sampler.maxU), cv = Clamp(fv, 0, sampler.maxV);
+    const Ints ix = cu >> 16, iy = cv >> 16;
+    const Ints right = (ix < sampler.lastX) & 4, down = (iy < sampler.lastY) & sampler.stride;
+    Bilinear(sampler.texels, iy * sampler.stride + ix * 4, right, down, cu, cv, out);
 }
 
 // Samples at the lanes' coordinates, warped or not (eight full bilinear samples in the lanes

@@ -21,23 +21,32 @@ ZORVANE_LANE_CLONES void GrayscaleShade(KernelSpan& s, const KernelParams& param
     });
 }
 
+// One channel of the corner colours as a bilinear form in u and v, its factors in lanes
+// once per span.
+struct BilinearLanes {
+    Floats base, alongU, alongV, across;
+    BilinearLanes(float tl, float tr, float bl, float br)
+        : base(Splat(tl)), alongU(Splat(tr - tl)), alongV(Splat(bl - tl)), across(Splat(br - bl - tr + tl))
+    {
+    }
+    ZORVANE_ALWAYS_INLINE Floats At(Floats u, Floats v) const { return base + alongU * u + (alongV + across * u) * v; }
+};
+
 // The gradient's hue at the picture's own brightness, so the photo's detail survives the tint.
 ZORVANE_LANE_CLONES void FourColourGradientShade(KernelSpan& s, const KernelParams& params)
 {
     const auto c = UnpackParams<FourColourGradientValues>(params);
-    ShadeGroups(s, [c](Group& g) ZORVANE_LAMBDA_INLINE {
-        const Floats u = Clamp01(g.u), v = Clamp01(g.v);
-        const auto corners = [&](float tl, float tr, float bl, float br) ZORVANE_LAMBDA_INLINE {
-            return Mix(Mix(Splat(tl), Splat(tr), u), Mix(Splat(bl), Splat(br), u), v);
-        };
-        const Floats cr = corners(c.topLeft.r, c.topRight.r, c.bottomLeft.r, c.bottomRight.r);
-        const Floats cg = corners(c.topLeft.g, c.topRight.g, c.bottomLeft.g, c.bottomRight.g);
-        const Floats cb = corners(c.topLeft.b, c.topRight.b, c.bottomLeft.b, c.bottomRight.b);
-        const Floats ca = Clamp01(corners(c.topLeft.a, c.topRight.a, c.bottomLeft.a, c.bottomRight.a));
-        const Floats scale = Luma(g.r, g.g, g.b) * 1.15f / Max(Luma(cr, cg, cb), Splat(0.05f));
-        g.r = Mix(g.r, Min(cr * scale, Splat(1.0f)), ca);
-        g.g = Mix(g.g, Min(cg * scale, Splat(1.0f)), ca);
-        g.b = Mix(g.b, Min(cb * scale, Splat(1.0f)), ca);
+    const BilinearLanes r(c.topLeft.r, c.topRight.r, c.bottomLeft.r, c.bottomRight.r);
+    const BilinearLanes g(c.topLeft.g, c.topRight.g, c.bottomLeft.g, c.bottomRight.g);
+    const BilinearLanes b(c.topLeft.b, c.topRight.b, c.bottomLeft.b, c.bottomRight.b);
+    const BilinearLanes a(c.topLeft.a, c.topRight.a, c.bottomLeft.a, c.bottomRight.a);
+    ShadeGroups(s, [r, g, b, a](Group& p) ZORVANE_LAMBDA_INLINE {
+        const Floats u = Clamp01(p.u), v = Clamp01(p.v);
+        const Floats cr = r.At(u, v), cg = g.At(u, v), cb = b.At(u, v), ca = Clamp01(a.At(u, v));
+        const Floats scale = Luma(p.r, p.g, p.b) * 1.15f / Max(Luma(cr, cg, cb), Splat(0.05f));
+        p.r = Mix(p.r, Min(cr * scale, Splat(1.0f)), ca);
+        p.g = Mix(p.g, Min(cg * scale, Splat(1.0f)), ca);
+        p.b = Mix(p.b, Min(cb * scale, Splat(1.0f)), ca);
     });
 }
 
