@@ -63,23 +63,27 @@ ZORVANE_ALWAYS_INLINE Ints Clamp(Ints v, int32_t lo, int32_t hi)
     return v > hi ? hi : v;
 }
 
-// Eight bilinear samples from the texels at byte offsets `offset`, their right and lower
-// neighbours `right` and `down` bytes on, at 16.16 coordinates (u, v).
-ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, Ints offset, Ints right, Ints down, Ints u, Ints v, uint32_t* out)
+// Eight bilinear samples at 16.16 coordinates (u, v) from the texels at byte offsets `at`
+// and their right and lower neighbours, `right[k]` and `down[k]` bytes on.
+ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, const int32_t (&at)[kLanes], const int32_t (&right)[kLanes],
+                                    const int32_t (&down)[kLanes], Ints u, Ints v, uint32_t* out)
 {
     // Built straight from the loads: written lane by lane to memory and read back whole, the
     // vectors would wait on the stores.
-    const auto texels = [&](Ints at) ZORVANE_LAMBDA_INLINE {
-        const auto one = [&](int k) ZORVANE_LAMBDA_INLINE { return pixel::Load(t + at[k]); };
+    const auto texels = [&](int dx, int dy) ZORVANE_LAMBDA_INLINE {
+        const auto one = [&](int k) ZORVANE_LAMBDA_INLINE {
+            return pixel::Load(t + at[k] + (dx ? right[k] : 0) + (dy ? down[k] : 0));
+        };
         return Words{one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7)};
     };
-    const Words a = texels(offset), b = texels(offset + right), c = texels(offset + down),
-                d = texels(offset + down + right);
+    const Words a = texels(0, 0), b = texels(1, 0), c = texels(0, 1), d = texels(1, 1);
     // The weights as pixel::Bilinear forms them.
     const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
     const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
     lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
 }
+
+ZORVANE_ALWAYS_INLINE void Spill(Ints v, int32_t (&out)[kLanes]) { std::memcpy(out, &v, sizeof out); }
 
 // Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
 // the edge texels, which repeat outward. Groups whose texels all exist, nearly all of them,
@@ -93,14 +97,17 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     inside &= __builtin_shufflevector(inside, inside, 4, 5, 6, 7, 0, 1, 2, 3);
     inside &= __builtin_shufflevector(inside, inside, 2, 3, 0, 1, 6, 7, 4, 5);
     inside &= __builtin_shufflevector(inside, inside, 1, 0, 3, 2, 5, 4, 7, 6);
+    int32_t at[kLanes], right[kLanes], down[kLanes];
     if (inside[0] != 0) {
-        const Ints offset = (fv >> 16) * sampler.stride + (fu >> 16) * 4;
-        return Bilinear(sampler.texels, offset, lanes::SplatInt(4), lanes::SplatInt(sampler.stride), fu, fv, out);
+        Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
+        std::fill_n(right, kLanes, 4), std::fill_n(down, kLanes, sampler.stride);
+        return Bilinear(sampler.texels, at, right, down, fu, fv, out);
     }
     const Ints cu = Clamp(fu, 0, sampler.maxU), cv = Clamp(fv, 0, sampler.maxV);
     const Ints ix = cu >> 16, iy = cv >> 16;
-    const Ints right = (ix < sampler.lastX) & 4, down = (iy < sampler.lastY) & sampler.stride;
-    Bilinear(sampler.texels, iy * sampler.stride + ix * 4, right, down, cu, cv, out);
+    Spill(iy * sampler.stride + ix * 4, at);
+    Spill((ix < sampler.lastX) & 4, right), Spill((iy < sampler.lastY) & sampler.stride, down);
+    Bilinear(sampler.texels, at, right, down, cu, cv, out);
 }
 
 // Samples at the lanes' coordinates, warped or not (eight full bilinear samples in the lanes

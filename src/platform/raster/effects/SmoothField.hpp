@@ -8,14 +8,11 @@
 
 namespace zorvane::platform::effects {
 
-// A field that changes little over a few pixels is worked out at every kFieldStep-th pixel
-// only, a lane per sample, and interpolated linearly in between: one evaluation of the field
-// serves kLanes * kFieldStep pixels.
+// A field that changes little over a few pixels is worked out at every kStep-th pixel only
+// (every fourth or every eighth), a lane per sample, and interpolated linearly in between:
+// one evaluation of the field serves kLanes * kStep pixels.
 template <int kCount>
 using FieldValues = std::array<Floats, kCount>;
-inline constexpr int kFieldStep = 4;
-inline constexpr int kFieldBlock = kLanes * kFieldStep; // the pixels one evaluation serves
-static_assert(kLanes % kFieldStep == 0, "a group spans whole steps");
 
 namespace detail {
 
@@ -27,62 +24,76 @@ ZORVANE_ALWAYS_INLINE float At(const float* lane, int count, int index)
     return last + step * static_cast<float>(index - count + 1);
 }
 
-// The field at every kFieldStep-th pixel from pixel `first` on.
-template <int kCount, class Field>
+// The field at every kStep-th pixel from pixel `first` on.
+template <int kStep, int kCount, class Field>
 ZORVANE_ALWAYS_INLINE FieldValues<kCount> Starts(const KernelSpan& s, int first, Field& field)
 {
     Floats u, v;
-    if (first + (kLanes - 1) * kFieldStep < s.count) {
-        for (int k = 0; k < kLanes; ++k) u[k] = s.u[first + k * kFieldStep], v[k] = s.v[first + k * kFieldStep];
+    if (first + (kLanes - 1) * kStep < s.count) {
+        for (int k = 0; k < kLanes; ++k) u[k] = s.u[first + k * kStep], v[k] = s.v[first + k * kStep];
     } else {
         for (int k = 0; k < kLanes; ++k) {
-            u[k] = At(s.u, s.count, first + k * kFieldStep);
-            v[k] = At(s.v, s.count, first + k * kFieldStep);
+            u[k] = At(s.u, s.count, first + k * kStep);
+            v[k] = At(s.v, s.count, first + k * kStep);
         }
     }
     return field(u, v);
 }
 
 // Which sample lane j of group kGroup starts from; kLanes stands for the next block's first.
-template <int kGroup>
+template <int kStep, int kGroup>
 constexpr int SampleOf(int lane)
 {
-    return kGroup * (kLanes / kFieldStep) + lane / kFieldStep;
+    return kGroup * (kLanes / kStep) + lane / kStep;
 }
 
-// The field across group kGroup of the block: each run of kFieldStep pixels goes from its
-// sample to the next one (the next block's first after the last).
-template <int kGroup, int kCount>
+// The field across group kGroup of the block: each run of kStep pixels goes from its sample
+// to the next one (the next block's first after the last).
+template <int kStep, int kGroup, int kCount>
 ZORVANE_ALWAYS_INLINE void Across(const FieldValues<kCount>& starts, const FieldValues<kCount>& next,
                                   FieldValues<kCount>& out)
 {
-    static_assert(kLanes == 8 && kFieldStep == 4, "the shuffles below are written for two runs a group");
-    const Floats fraction{0.0f, 0.25f, 0.5f, 0.75f, 0.0f, 0.25f, 0.5f, 0.75f};
+    static_assert(kLanes == 8 && kLanes % kStep == 0, "the shuffles below pick from eight lanes");
+    Floats fraction;
+    for (int j = 0; j < kLanes; ++j) fraction[j] = static_cast<float>(j % kStep) / kStep;
     for (int k = 0; k < kCount; ++k) {
-        const Floats from = __builtin_shufflevector(starts[k], next[k], SampleOf<kGroup>(0), SampleOf<kGroup>(1),
-                                                    SampleOf<kGroup>(2), SampleOf<kGroup>(3), SampleOf<kGroup>(4),
-                                                    SampleOf<kGroup>(5), SampleOf<kGroup>(6), SampleOf<kGroup>(7));
-        const Floats to = __builtin_shufflevector(
-            starts[k], next[k], SampleOf<kGroup>(0) + 1, SampleOf<kGroup>(1) + 1, SampleOf<kGroup>(2) + 1,
-            SampleOf<kGroup>(3) + 1, SampleOf<kGroup>(4) + 1, SampleOf<kGroup>(5) + 1, SampleOf<kGroup>(6) + 1,
-            SampleOf<kGroup>(7) + 1);
+        constexpr auto at = SampleOf<kStep, kGroup>;
+        const Floats from =
+            __builtin_shufflevector(starts[k], next[k], at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
+        const Floats to = __builtin_shufflevector(starts[k], next[k], at(0) + 1, at(1) + 1, at(2) + 1, at(3) + 1,
+                                                  at(4) + 1, at(5) + 1, at(6) + 1, at(7) + 1);
         out[k] = from + (to - from) * fraction;
     }
 }
 
 // Runs the block's groups in turn, each with its interpolated field, up to the span's end.
-template <int kCount, bool kShade, class Run, int... kGroups>
+template <int kStep, int kCount, bool kShade, class Run, int... kGroups>
 ZORVANE_ALWAYS_INLINE void RunBlock(KernelSpan& s, int first, const FieldValues<kCount>& starts,
                                     const FieldValues<kCount>& next, FieldValues<kCount>& across, Run& run,
                                     std::integer_sequence<int, kGroups...>)
 {
     const auto one = [&]<int kGroup>() ZORVANE_LAMBDA_INLINE {
         if (first + kGroup * kLanes >= s.count) return false;
-        Across<kGroup, kCount>(starts, next, across);
+        Across<kStep, kGroup, kCount>(starts, next, across);
         RunGroup<kShade>(s, first + kGroup * kLanes, run);
         return true;
     };
     (one.template operator()<kGroups>() && ...);
+}
+
+template <int kStep, int kCount, bool kShade, class Field, class Body>
+ZORVANE_ALWAYS_INLINE void Interpolated(KernelSpan& s, Field& field, Body& body)
+{
+    constexpr int kBlock = kLanes * kStep;
+    FieldValues<kCount> across;
+    const auto run = [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, across); };
+    FieldValues<kCount> starts = Starts<kStep, kCount>(s, 0, field);
+    for (int first = 0; first < s.count; first += kBlock) {
+        const FieldValues<kCount> next = Starts<kStep, kCount>(s, first + kBlock, field);
+        RunBlock<kStep, kCount, kShade>(s, first, starts, next, across, run,
+                                        std::make_integer_sequence<int, kBlock / kLanes>{});
+        starts = next;
+    }
 }
 
 } // namespace detail
@@ -92,34 +103,28 @@ struct Frequency {
     float u, v;
 };
 
-// Whether the field turns less than a quarter between samples on this span, so straight
-// lines between them stay close to it. Small sprites fail, and are worked out exactly.
-[[nodiscard]] ZORVANE_ALWAYS_INLINE bool SmoothOverGroups(const KernelSpan& s, Frequency f)
+// The widest step (8 or 4 pixels, 0 for none) over which the field turns less than a
+// quarter on this span, so straight lines between samples stay close to it. Small sprites
+// get none, and are worked out exactly.
+[[nodiscard]] ZORVANE_ALWAYS_INLINE int SmoothStep(const KernelSpan& s, Frequency f)
 {
-    if (s.count < 2) return false;
+    if (s.count < 2) return 0;
     const float du = (s.u[s.count - 1] - s.u[0]) / static_cast<float>(s.count - 1);
     const float dv = (s.v[s.count - 1] - s.v[0]) / static_cast<float>(s.count - 1);
-    return kFieldStep * (f.u * std::fabs(du) + f.v * std::fabs(dv)) < 0.25f;
+    const float turnsPerPixel = f.u * std::fabs(du) + f.v * std::fabs(dv);
+    return 8 * turnsPerPixel < 0.25f ? 8 : 4 * turnsPerPixel < 0.25f ? 4 : 0;
 }
 
 // body(group, values): the field's values for the group's pixels, interpolated from the
-// samples where the span allows it and worked out pixel by pixel otherwise. The field
-// is called with the coordinates the kernel sees (after the warp, for a shade).
+// samples where the span allows it and worked out pixel by pixel otherwise. The field is
+// called with the coordinates the kernel sees (after the warp, for a shade).
 template <int kCount, bool kShade, class Field, class Body>
 ZORVANE_ALWAYS_INLINE void ForEachGroupSmooth(KernelSpan& s, Frequency frequency, Field field, Body body)
 {
-    if (!SmoothOverGroups(s, frequency)) {
-        ForEachGroup<kShade>(s, [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, field(g.u, g.v)); });
-        return;
-    }
-    FieldValues<kCount> across;
-    const auto run = [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, across); };
-    FieldValues<kCount> starts = detail::Starts<kCount>(s, 0, field);
-    for (int first = 0; first < s.count; first += kFieldBlock) {
-        const FieldValues<kCount> next = detail::Starts<kCount>(s, first + kFieldBlock, field);
-        detail::RunBlock<kCount, kShade>(s, first, starts, next, across, run,
-                                         std::make_integer_sequence<int, kFieldBlock / kLanes>{});
-        starts = next;
+    switch (SmoothStep(s, frequency)) {
+    case 8: return detail::Interpolated<8, kCount, kShade>(s, field, body);
+    case 4: return detail::Interpolated<4, kCount, kShade>(s, field, body);
+    default: ForEachGroup<kShade>(s, [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, field(g.u, g.v)); });
     }
 }
 
