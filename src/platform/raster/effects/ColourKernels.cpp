@@ -2,9 +2,11 @@
 // gradient, gold and frozen.
 #include "platform/raster/effects/EffectKernels.hpp"
 #include "platform/raster/effects/KernelLanes.hpp"
+#include "platform/raster/effects/SmoothField.hpp"
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace zorvane::platform::effects {
@@ -86,15 +88,22 @@ ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
     const auto values = UnpackParams<GoldValues>(params);
     const float sweep = params.time * values.sheenSpeed;
     const Floats amount = Splat(values.amount);
-    ShadeGroups(s, [amount, sweep](Group& g) ZORVANE_LAMBDA_INLINE {
-        const Floats l0 = Luma(g.r, g.g, g.b);
-        const PaletteColour gold = Lookup(kGold, Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f)));
-        const Floats band = Max(SinTurns(g.u * 0.7f + g.v * 0.5f - sweep), Floats{});
-        const Floats b2 = band * band, sheen = b2 * b2 * b2 * 0.35f;
-        g.r = Mix(g.r, gold.r + sheen, amount);
-        g.g = Mix(g.g, gold.g + sheen, amount);
-        g.b = Mix(g.b, gold.b + sheen * 0.8f, amount);
-    });
+    // The sheen is a slow wave across the sprite, worked out as a smooth field; sharpened to
+    // the sixth power afterwards, its errors grow sixfold, so it counts as six times as fast.
+    ShadeGroupsSmooth<1>(
+        s, {4.2f, 3.0f},
+        [sweep](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
+            return {Max(SinTurns(u * 0.7f + v * 0.5f - sweep), Floats{})};
+        },
+        [amount](Group& g, const FieldValues<1>& band) ZORVANE_LAMBDA_INLINE {
+            const Floats b2 = band[0] * band[0];
+            const FieldValues<1> sheen{b2 * b2 * b2 * 0.35f}; // sharpened per pixel
+            const Floats l0 = Luma(g.r, g.g, g.b);
+            const PaletteColour gold = Lookup(kGold, Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f)));
+            g.r = Mix(g.r, gold.r + sheen[0], amount);
+            g.g = Mix(g.g, gold.g + sheen[0], amount);
+            g.b = Mix(g.b, gold.b + sheen[0] * 0.8f, amount);
+        });
 }
 
 // A frost texture of ridged value noise, made once: veins near 1, clear ice near 0. It
@@ -128,8 +137,11 @@ ZORVANE_ALWAYS_INLINE Floats FrostAt(const uint8_t* frost, Floats x, Floats y)
     const Ints mask = Ints{} + (kFrostSize - 1);
     // Truncation, not floor: it differs only left of and above the sprite, by one texel.
     const Ints i = (ToInts(y) & mask) * kFrostSize + (ToInts(x) & mask);
-    Ints texels;
-    for (int lane = 0; lane < kLanes; ++lane) texels[lane] = frost[i[lane]];
+    // Built straight from the loads: written lane by lane, the vector would wait on the stores.
+    int32_t at[kLanes];
+    std::memcpy(at, &i, sizeof at);
+    const Ints texels{frost[at[0]], frost[at[1]], frost[at[2]], frost[at[3]],
+                      frost[at[4]], frost[at[5]], frost[at[6]], frost[at[7]]};
     return ToFloats(texels) * (1.0f / 255.0f);
 }
 
@@ -141,15 +153,22 @@ ZORVANE_LANE_CLONES void FrozenShade(KernelSpan& s, const KernelParams& params)
     const uint8_t* frost = FrostTexture();
     const Floats tint = Splat(values.icyTint);
     const float amount = values.frost;
-    ShadeGroups(s, [frost, tint, amount, aspect](Group& g) ZORVANE_LAMBDA_INLINE {
-        const PaletteColour ice = Lookup(kIce, Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f));
-        const Floats veins = FrostAt(frost, g.u * kFrostTexels, g.v * (kFrostTexels * aspect));
-        const Floats edge = Smoothstep(0.2f, 0.5f, Max(Abs(g.u - 0.5f), Abs(g.v - 0.5f)));
-        const Floats f = Clamp01(amount * (0.25f + 1.75f * edge) * (0.3f + 1.2f * veins));
-        g.r = Mix(Mix(g.r, ice.r, tint), Splat(0.90f), f);
-        g.g = Mix(Mix(g.g, ice.g, tint), Splat(0.96f), f);
-        g.b = Mix(Mix(g.b, ice.b, tint), Splat(1.0f), f);
-    });
+    // How thick the frost lies, rising toward the edges over a third of the sprite: smooth
+    // but for its corners, so it counts as faster than its ramp alone.
+    ShadeGroupsSmooth<1>(
+        s, {4.5f, 4.5f},
+        [amount](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
+            const Floats edge = Smoothstep(0.2f, 0.5f, Max(Abs(u - 0.5f), Abs(v - 0.5f)));
+            return {amount * (0.25f + 1.75f * edge)};
+        },
+        [frost, tint, aspect](Group& g, const FieldValues<1>& thickness) ZORVANE_LAMBDA_INLINE {
+            const PaletteColour ice = Lookup(kIce, Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f));
+            const Floats veins = FrostAt(frost, g.u * kFrostTexels, g.v * (kFrostTexels * aspect));
+            const Floats f = Clamp01(thickness[0] * (0.3f + 1.2f * veins));
+            g.r = Mix(Mix(g.r, ice.r, tint), Splat(0.90f), f);
+            g.g = Mix(Mix(g.g, ice.g, tint), Splat(0.96f), f);
+            g.b = Mix(Mix(g.b, ice.b, tint), Splat(1.0f), f);
+        });
 }
 
 // The corner colours `turn` corners further round (top left, top right, bottom right, bottom left).

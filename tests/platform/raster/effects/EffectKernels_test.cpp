@@ -177,11 +177,11 @@ TEST(EffectKernels, GrayscaleAmountBlendsFromColourToGray)
         }
 }
 
-// Kernels run four pixels at a time; the last one to three pixels of a row must be reached
+// Kernels run eight pixels at a time; the last one to seven pixels of a row must be reached
 // too, by the colour (gray scale) and by the coordinates (a scroll of one sprite mirrors).
 TEST(EffectKernels, ReachEveryPixelOfRowsOfAnyWidth)
 {
-    for (int width = 1; width <= 9; ++width) {
+    for (int width = 1; width <= 17; ++width) {
         SCOPED_TRACE(::testing::Message() << "width " << width);
         const PremulImage photo = Photo(width, 3);
         const RgbaImage plain = Draw(photo, std::nullopt);
