@@ -110,8 +110,48 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     Bilinear(sampler.texels, at, right, down, cu, cv, out);
 }
 
-// Samples at the lanes' coordinates, warped or not (eight full bilinear samples in the lanes
-// beat the plain path's row blending here), converted to 16.16 a group at a time.
+// Eight samples along a blended source line (see BlendedLine) from 16.16 coordinate fu on,
+// stepping by du: each the two texels it falls between, mixed as pixel::LerpWide mixes them.
+ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_t* line, int32_t fu0, int32_t du,
+                                           uint32_t* out)
+{
+    using Quads = uint64_t __attribute__((vector_size(32))); // four widened texels
+    using Wide = uint16_t __attribute__((vector_size(32)));
+    using Narrow = uint8_t __attribute__((vector_size(16)));
+    const Ints cu = Clamp(lanes::SplatInt(fu0) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du, 0, sampler.maxU);
+    int32_t at[kLanes];
+    Spill((cu >> 16) * 4, at); // the last texel is repeated past the end: at + 4 always exists
+    const auto texels = [&](int first, int next) ZORVANE_LAMBDA_INLINE {
+        const auto one = [&](int k) ZORVANE_LAMBDA_INLINE {
+            uint64_t texel;
+            std::memcpy(&texel, line + at[k] + next, sizeof texel);
+            return texel;
+        };
+        return reinterpret_cast<Wide>(Quads{one(first), one(first + 1), one(first + 2), one(first + 3)});
+    };
+    const Wide f = reinterpret_cast<Wide>(cu >> 8 & 0xFF); // pixel k's fraction in lane 2k
+    const auto half = [&](int first, Wide fk) ZORVANE_LAMBDA_INLINE {
+        const Wide mixed = (texels(first, 0) * (256 - fk) + texels(first, 4) * fk + 128) >> 8;
+        return __builtin_convertvector(mixed, Narrow);
+    };
+    const Narrow low = half(0, __builtin_shufflevector(f, f, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6));
+    const Narrow high = half(4, __builtin_shufflevector(f, f, 8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14));
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + 4, &high, sizeof high);
+}
+
+// An unwarped row of an unrotated draw reads one source line: blended once, then eight
+// samples at a time along it, as the plain path samples.
+ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span, int count, SpanScratch& scratch)
+{
+    const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5);
+    const uint16_t* line = BlendedLine(d, fu, du, ToFixed(span.v), count, scratch);
+    const Sampler sampler(d);
+    uint32_t* out = scratch.texels.data();
+    for (int i = 0; i < count; i += kLanes) SampleLineGroup(sampler, line, fu + du * i, du, out + i);
+}
+
+// Samples at the lanes' coordinates, converted to 16.16 a group at a time.
 ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
 {
     uint32_t* out = scratch.texels.data();
@@ -257,6 +297,7 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);
     if (!d.texels) std::fill_n(texels, s.count, 0xFFFFFFFFu); // a solid draw samples white
+    else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, scratch);
     else SampleLanes(d, s, padded, kernel.repeat, scratch);
     if (!kernel.shade && d.command->blend == BlendMode::SourceOver)
         return BlendWarped(d, span, texels, s.count, scratch.coverage.data(), row + span.x0 * 4);

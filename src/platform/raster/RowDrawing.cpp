@@ -49,23 +49,6 @@ Steps InteriorSteps(const RowSpan& span)
             ToFixed(span.dv + 0.5)};
 }
 
-// The source line an unrotated run reads: the two rows it falls between blended once
-// (vectorised) over the texels the run touches, widened to 16 bits a channel.
-const uint16_t* BlendedLine(const PreparedDraw& d, const Sampler& sampler, const Steps& s, int count, SpanScratch& scratch)
-{
-    const Sampler::Row r = sampler.RowAt(s.fv);
-    const int32_t last = s.fu + s.du * (count - 1);
-    const int first = std::clamp(std::min(s.fu, last), 0, sampler.maxU) >> 16;
-    const int end = std::min(sampler.lastX, (std::clamp(std::max(s.fu, last), 0, sampler.maxU) >> 16) + 1) + 1;
-    const auto size = static_cast<size_t>(d.width + 1) * 4; // one texel of padding
-    if (scratch.line.size() < size) scratch.line.resize(size);
-    uint16_t* line = scratch.line.data();
-    pixel::BlendToWide(r.top + first * 4, r.bottom + first * 4, line + first * 4, static_cast<size_t>(end - first) * 4, r.fy);
-    // The last texel repeated past the end, so reads of texel ix + 1 need no check.
-    if (end == sampler.lastX + 1) std::memcpy(line + end * 4, line + (end - 1) * 4, 8);
-    return line;
-}
-
 ZORVANE_ALWAYS_INLINE uint32_t InLine(const Sampler& sampler, const uint16_t* line, int32_t fu)
 {
     const int32_t cu = std::clamp(fu, 0, sampler.maxU);
@@ -92,7 +75,7 @@ ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int cou
             return;
         }
         if (count >= kShortRun) {
-            const uint16_t* line = BlendedLine(d, sampler, s, count, scratch);
+            const uint16_t* line = BlendedLine(d, s.fu, s.du, s.fv, count, scratch);
             int a = 0, b = count;
             KeepWithin(s.fu, s.du, 0, sampler.maxU + 0xFFFF, a, b);
             int32_t fu = s.fu;
@@ -188,6 +171,22 @@ void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, Sp
 }
 
 } // namespace
+
+const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fu, int32_t du, int32_t fv, int count, SpanScratch& scratch)
+{
+    const Sampler sampler(d);
+    const Sampler::Row r = sampler.RowAt(fv);
+    const int32_t last = fu + du * (count - 1);
+    const int first = std::clamp(std::min(fu, last), 0, sampler.maxU) >> 16;
+    const int end = std::min(sampler.lastX, (std::clamp(std::max(fu, last), 0, sampler.maxU) >> 16) + 1) + 1;
+    const auto size = static_cast<size_t>(d.width + 1) * 4; // one texel of padding
+    if (scratch.line.size() < size) scratch.line.resize(size);
+    uint16_t* line = scratch.line.data();
+    pixel::BlendToWide(r.top + first * 4, r.bottom + first * 4, line + first * 4, static_cast<size_t>(end - first) * 4, r.fy);
+    // The last texel repeated past the end, so reads of texel ix + 1 need no check.
+    if (end == sampler.lastX + 1) std::memcpy(line + end * 4, line + (end - 1) * 4, 8);
+    return line;
+}
 
 void SpanScratch::Reserve(int width)
 {
