@@ -28,14 +28,18 @@ ZORVANE_ALWAYS_INLINE float At(const float* lane, int count, int index)
 template <int kStep, int kCount, class Field>
 ZORVANE_ALWAYS_INLINE FieldValues<kCount> Starts(const KernelSpan& s, int first, Field& field)
 {
-    Floats u, v;
     if (first + (kLanes - 1) * kStep < s.count) {
-        for (int k = 0; k < kLanes; ++k) u[k] = s.u[first + k * kStep], v[k] = s.v[first + k * kStep];
-    } else {
-        for (int k = 0; k < kLanes; ++k) {
-            u[k] = At(s.u, s.count, first + k * kStep);
-            v[k] = At(s.v, s.count, first + k * kStep);
-        }
+        // Built straight from the loads: written lane by lane, the vectors would wait on the stores.
+        const auto every = [&](const float* lane) ZORVANE_LAMBDA_INLINE {
+            const float* p = lane + first;
+            return Floats{p[0], p[kStep], p[2 * kStep], p[3 * kStep], p[4 * kStep], p[5 * kStep], p[6 * kStep], p[7 * kStep]};
+        };
+        return field(every(s.u), every(s.v));
+    }
+    Floats u, v; // the span's last block, once per span
+    for (int k = 0; k < kLanes; ++k) {
+        u[k] = At(s.u, s.count, first + k * kStep);
+        v[k] = At(s.v, s.count, first + k * kStep);
     }
     return field(u, v);
 }
