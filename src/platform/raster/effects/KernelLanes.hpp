@@ -51,6 +51,12 @@ ZORVANE_ALWAYS_INLINE Floats Floor(Floats v)
     const Floats r = Round(v);
     return r - Ones(r > v);
 }
+// Toward zero: the floor for v >= 0 in two instructions, where v < 0 (just outside a sprite)
+// may land one whole number off.
+ZORVANE_ALWAYS_INLINE Floats Truncate(Floats v)
+{
+    return ToFloats(ToInts(v));
+}
 ZORVANE_ALWAYS_INLINE Floats Fract(Floats v)
 {
     return v - Floor(v);

@@ -29,7 +29,7 @@ ZORVANE_LANE_CLONES void CompressionWarp(KernelSpan& s, const KernelParams& para
     const Blocks b = BlocksOf(s, strength);
     const float keep = 1.0f / (1.0f + 0.2f * strength), perW = 1.0f / b.w, perH = 1.0f / b.h;
     WarpGroups(s, [b, keep, perW, perH](Group& g) ZORVANE_LAMBDA_INLINE {
-        const Floats cu = (Floor(g.u * perW) + 0.5f) * b.w, cv = (Floor(g.v * perH) + 0.5f) * b.h;
+        const Floats cu = (Truncate(g.u * perW) + 0.5f) * b.w, cv = (Truncate(g.v * perH) + 0.5f) * b.h;
         g.u = cu + (g.u - cu) * keep;
         g.v = cv + (g.v - cv) * keep;
     });
@@ -44,10 +44,15 @@ ZORVANE_LANE_CLONES void CompressionShade(KernelSpan& s, const KernelParams& par
     // Steps and their inverses, worked out here: divisions would stay inside the loop.
     const float qy = 0.004f * strength, qc = 0.007f * strength, nudge = 0.005f * strength;
     const float perY = 1.0f / qy, perC = 1.0f / qc, perW = 1.0f / b.w, perH = 1.0f / b.h;
+    // The warp keeps each pixel in its block, so a span that starts and ends in one row of
+    // blocks (any unrotated draw) lies wholly in it.
+    const float firstRow = std::trunc(s.v[0] * perH);
+    const bool oneRow = s.count > 0 && firstRow == std::trunc(s.v[s.count - 1] * perH);
+    const Floats rowTerm = Splat(firstRow * 0.3617f);
     ShadeGroups(s, [=](Group& g) ZORVANE_LAMBDA_INLINE {
         // A cheap per-block random value: the fraction of a fast-growing sine of the block index.
-        const Floats bx = Floor(g.u * perW), by = Floor(g.v * perH);
-        const Floats block = Fract(SinTurns(bx * 0.1731f + by * 0.3617f) * 437.585f) - 0.5f;
+        const Floats rows = oneRow ? rowTerm : Truncate(g.v * perH) * 0.3617f;
+        const Floats block = Fract(SinTurns(Truncate(g.u * perW) * 0.1731f + rows) * 437.585f) - 0.5f;
         const Floats l = Luma(g.r, g.g, g.b);
         const Floats y = Round((l + block * nudge) * perY) * qy;
         const Floats cr = Round((g.r - l) * perC) * qc, cb = Round((g.b - l) * perC) * qc;
