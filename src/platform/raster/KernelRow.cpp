@@ -202,11 +202,34 @@ ZORVANE_ALWAYS_INLINE void Unpack(const uint32_t* in, int count, KernelSpan& s)
     }
 }
 
-// Straight lanes, tinted and scaled by coverage, to packed premultiplied pixels.
-ZORVANE_ALWAYS_INLINE void Pack(const KernelSpan& s, int count, const float* coverage, ColorF t, uint32_t* out)
+// The pixels of a span wholly inside the sprite, [first, last): coverage 1 there.
+struct Interior {
+    int first, last;
+};
+ZORVANE_ALWAYS_INLINE Interior InteriorOf(const RowSpan& span, int count)
+{
+    if (span.i1 <= span.i0) return {count, count};
+    return {span.i0 - span.x0, span.i1 - span.x0};
+}
+
+// Straight lanes, tinted and scaled by coverage, to packed premultiplied pixels; `out` holds
+// the samples the lanes came from. Opaque untinted groups inside the sprite (a photo's) need
+// no alpha but 255.
+ZORVANE_ALWAYS_INLINE void Pack(const KernelSpan& s, int count, const float* coverage, const PreparedDraw& d,
+                                Interior interior, uint32_t* out)
 {
     const Floats half = Splat(0.5f);
+    const ColorF t = d.tintColour;
+    const bool untinted = d.tintKind == PreparedDraw::Tint::None;
     for (int i = 0; i < count; i += kLanes) {
+        if (untinted && i >= interior.first && i + kLanes <= interior.last && AllOpaque(out + i)) {
+            const auto channel = [&](const float* c) ZORVANE_LAMBDA_INLINE {
+                return ToInts(Clamp01(LoadF(c + i)) * 255.0f + half);
+            };
+            const Ints p = channel(s.r) | channel(s.g) << 8 | channel(s.b) << 16 | lanes::SplatInt(-16777216);
+            std::memcpy(out + i, &p, sizeof p);
+            continue;
+        }
         const Floats a = Clamp01(LoadF(s.a + i)) * (t.a * 255.0f) * LoadF(coverage + i);
         const Ints alpha = ToInts(a + half); // all >= 0
         const auto channel = [&](const float* c, float tint) ZORVANE_LAMBDA_INLINE {
@@ -265,10 +288,12 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
 ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, const RowSpan& span, uint32_t* texels, int count,
                                         const float* coverage, uint8_t* out)
 {
-    const bool interior = span.i1 > span.i0;
-    const int first = interior ? span.i0 - span.x0 : count, last = interior ? span.i1 - span.x0 : count;
-    for (int i = 0; i < count; i = i + 1 == first ? last : i + 1)
-        if (coverage[i] < 1.0f) texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
+    const Interior interior = InteriorOf(span, count);
+    const auto scale = [&](int from, int to) ZORVANE_LAMBDA_INLINE {
+        for (int i = from; i < to; ++i)
+            if (coverage[i] < 1.0f) texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
+    };
+    scale(0, interior.first), scale(interior.last, count);
     const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
     const auto* in = reinterpret_cast<const uint8_t*>(texels);
     switch (d.tintKind) {
@@ -305,7 +330,7 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     Unpack(texels, padded, s);
     if (kernel.shade) kernel.shade(s, kernel.params);
     ClearTail(s, padded, scratch.coverage.data());
-    Pack(s, padded, scratch.coverage.data(), d.tintColour, texels);
+    Pack(s, padded, scratch.coverage.data(), d, InteriorOf(span, s.count), texels);
     Blend(texels, s.count, d.command->blend == BlendMode::Replace, row + span.x0 * 4);
 }
 
