@@ -66,13 +66,15 @@ struct PaletteColour {
     Floats r, g, b;
 };
 
+// For l within 0..1: the rise through each segment, its slope folded into the stops' steps.
 ZORVANE_ALWAYS_INLINE PaletteColour Lookup(const Palette& p, Floats l)
 {
-    const Floats t0 = Clamp01(l * (1.0f / p.a)), t1 = Clamp01((l - p.a) * (1.0f / (p.b - p.a)));
-    const Floats t2 = Clamp01((l - p.b) * (1.0f / (1.0f - p.b)));
+    const Floats t0 = Min(l, Splat(p.a)), t1 = Min(Max(l - p.a, Floats{}), Splat(p.b - p.a));
+    const Floats t2 = Max(l - p.b, Floats{});
+    const float s0 = 1.0f / p.a, s1 = 1.0f / (p.b - p.a), s2 = 1.0f / (1.0f - p.b);
     const auto channel = [&](float Rgb::*c) ZORVANE_LAMBDA_INLINE {
-        return p.stops[0].*c + (p.stops[1].*c - p.stops[0].*c) * t0 + (p.stops[2].*c - p.stops[1].*c) * t1 +
-               (p.stops[3].*c - p.stops[2].*c) * t2;
+        return p.stops[0].*c + (p.stops[1].*c - p.stops[0].*c) * s0 * t0 + (p.stops[2].*c - p.stops[1].*c) * s1 * t1 +
+               (p.stops[3].*c - p.stops[2].*c) * s2 * t2;
     };
     return {channel(&Rgb::r), channel(&Rgb::g), channel(&Rgb::b)};
 }
