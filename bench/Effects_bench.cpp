@@ -6,6 +6,7 @@
 // panel gives it.
 #include "engine/core/Engine.hpp"
 #include "engine/effects/ShaderEffects.hpp"
+#include "platform/raster/KernelGroups.hpp"
 #include "platform/raster/PixelConvert.hpp"
 #include "platform/raster/Rasterizer.hpp"
 #include "zorvane/effects/EffectsController.hpp"
@@ -49,9 +50,13 @@ struct BenchOption {
     platform::PixelKernel::SpanFn identityWarp = nullptr, identityShade = nullptr; // for the floors
 };
 
-// Kernels that change nothing: the cost of the renderer's kernel path itself, without and
-// with warped sampling, the floor under every shade and every warp kind.
-void LeaveColour(platform::KernelSpan&, const platform::KernelParams&) {}
+// Kernels that change nothing: the cost of the renderer's kernel path itself, with the
+// colours unpacked and packed again or with warped sampling, the floor under every shade
+// and every warp kind.
+ZORVANE_LANE_CLONES void LeaveColour(platform::KernelSpan& s, const platform::KernelParams&)
+{
+    platform::ShadeGroups(s, [](platform::Group&) {});
+}
 void LeaveCoordinates(platform::KernelSpan&, const platform::KernelParams&) {}
 
 // One option per kind (the gray-scale options share one kernel), then the floors.

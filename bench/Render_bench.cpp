@@ -7,6 +7,7 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SpriteAssets.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "platform/raster/KernelGroups.hpp"
 #include "platform/raster/PixelConvert.hpp"
 #include "platform/raster/Rasterizer.hpp"
 #include "zorvane/ModuleTypes.hpp"
@@ -184,9 +185,10 @@ BENCHMARK(BM_RenderEditFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benc
 
 // Scales colour by one: the cost of the kernel path itself, the baseline that effect kernels
 // are measured against.
-void Passthrough(platform::KernelSpan& s, const platform::KernelParams& params)
+ZORVANE_LANE_CLONES void Passthrough(platform::KernelSpan& s, const platform::KernelParams& params)
 {
-    for (int i = 0; i < s.count; ++i) s.r[i] *= params.values[0], s.g[i] *= params.values[0], s.b[i] *= params.values[0];
+    const float f = params.values[0];
+    platform::ShadeGroups(s, [f](platform::Group& g) { g.r *= f, g.g *= f, g.b *= f; });
 }
 
 // Moves coordinates a little: the cost of the warp path.

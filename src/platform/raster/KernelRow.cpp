@@ -188,20 +188,6 @@ ZORVANE_ALWAYS_INLINE bool AllOpaque(const uint32_t* group)
     return (all & (all >> 32)) >> 24 == 255;
 }
 
-// Packed premultiplied samples to straight colour lanes; `count` is a whole number of groups.
-ZORVANE_ALWAYS_INLINE void Unpack(const uint32_t* in, int count, KernelSpan& s)
-{
-    for (int i = 0; i < count; i += kLanes) {
-        const Ints p = reinterpret_cast<Ints>(lanes::LoadW(in + i));
-        const Floats a = ToFloats((p >> 24) & 0xFF);
-        const Floats inv = AllOpaque(in + i) ? Splat(1.0f / 255.0f) : a > 0.0f ? 1.0f / a : Floats{}; // photos: no division
-        StoreF(s.r + i, ToFloats(p & 0xFF) * inv);
-        StoreF(s.g + i, ToFloats((p >> 8) & 0xFF) * inv);
-        StoreF(s.b + i, ToFloats((p >> 16) & 0xFF) * inv);
-        StoreF(s.a + i, a * (1.0f / 255.0f));
-    }
-}
-
 // The pixels of a span wholly inside the sprite, [first, last): coverage 1 there.
 struct Interior {
     int first, last;
@@ -210,41 +196,6 @@ ZORVANE_ALWAYS_INLINE Interior InteriorOf(const RowSpan& span, int count)
 {
     if (span.i1 <= span.i0) return {count, count};
     return {span.i0 - span.x0, span.i1 - span.x0};
-}
-
-// Straight lanes, tinted and scaled by coverage, to packed premultiplied pixels; `out` holds
-// the samples the lanes came from. Opaque untinted groups inside the sprite (a photo's) need
-// no alpha but 255.
-ZORVANE_ALWAYS_INLINE void Pack(const KernelSpan& s, int count, const float* coverage, const PreparedDraw& d,
-                                Interior interior, uint32_t* out)
-{
-    const Floats half = Splat(0.5f);
-    const ColorF t = d.tintColour;
-    const bool untinted = d.tintKind == PreparedDraw::Tint::None;
-    for (int i = 0; i < count; i += kLanes) {
-        if (untinted && i >= interior.first && i + kLanes <= interior.last && AllOpaque(out + i)) {
-            const auto channel = [&](const float* c) ZORVANE_LAMBDA_INLINE {
-                return ToInts(Clamp01(LoadF(c + i)) * 255.0f + half);
-            };
-            const Ints p = channel(s.r) | channel(s.g) << 8 | channel(s.b) << 16 | lanes::SplatInt(-16777216);
-            std::memcpy(out + i, &p, sizeof p);
-            continue;
-        }
-        const Floats a = Clamp01(LoadF(s.a + i)) * (t.a * 255.0f) * LoadF(coverage + i);
-        const Ints alpha = ToInts(a + half); // all >= 0
-        const auto channel = [&](const float* c, float tint) ZORVANE_LAMBDA_INLINE {
-            const Ints v = ToInts(Clamp01(LoadF(c + i) * tint) * a + half);
-            return v > alpha ? alpha : v;
-        };
-        const Ints p = channel(s.r, t.r) | channel(s.g, t.g) << 8 | channel(s.b, t.b) << 16 | alpha << 24;
-        std::memcpy(out + i, &p, sizeof p);
-    }
-}
-
-// Zeroes the lanes past the span up to the end of its last group, so they convert safely.
-ZORVANE_ALWAYS_INLINE void ClearTail(const KernelSpan& s, int padded, float* coverage)
-{
-    for (float* lane : {s.r, s.g, s.b, s.a, coverage}) std::fill(lane + s.count, lane + padded, 0.0f);
 }
 
 ZORVANE_ALWAYS_INLINE void BlendOne(uint32_t p, bool replace, uint8_t* out)
@@ -283,10 +234,10 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     }
 }
 
-// A warp alone needs no float colour: the warped samples are tinted and blended as packed
-// pixels, edge pixels scaled by their coverage first.
-ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, const RowSpan& span, uint32_t* texels, int count,
-                                        const float* coverage, uint8_t* out)
+// The kernel's pixels, packed premultiplied, tinted and blended as the plain path does, edge
+// pixels scaled by their coverage first.
+ZORVANE_ALWAYS_INLINE void BlendPacked(const PreparedDraw& d, const RowSpan& span, uint32_t* texels, int count,
+                                       const float* coverage, uint8_t* out)
 {
     const Interior interior = InteriorOf(span, count);
     const auto scale = [&](int from, int to) ZORVANE_LAMBDA_INLINE {
@@ -296,12 +247,16 @@ ZORVANE_ALWAYS_INLINE void BlendWarped(const PreparedDraw& d, const RowSpan& spa
     scale(0, interior.first), scale(interior.last, count);
     const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
     const auto* in = reinterpret_cast<const uint8_t*>(texels);
-    switch (d.tintKind) {
-    case PreparedDraw::Tint::None: return Blend(texels, count, false, out);
-    case PreparedDraw::Tint::Uniform: return pixel::BlendSpan<pixel::SpanTint::Uniform, false>(in, count, t, out);
-    case PreparedDraw::Tint::Full: return pixel::BlendSpan<pixel::SpanTint::Full, false>(in, count, t, out);
-    case PreparedDraw::Tint::Mask: return pixel::BlendSpan<pixel::SpanTint::Mask, false>(in, count, t, out);
-    }
+    const auto blend = [&]<bool kReplace>() ZORVANE_LAMBDA_INLINE {
+        switch (d.tintKind) {
+        case PreparedDraw::Tint::None: return Blend(texels, count, kReplace, out);
+        case PreparedDraw::Tint::Uniform: return pixel::BlendSpan<pixel::SpanTint::Uniform, kReplace>(in, count, t, out);
+        case PreparedDraw::Tint::Full: return pixel::BlendSpan<pixel::SpanTint::Full, kReplace>(in, count, t, out);
+        case PreparedDraw::Tint::Mask: return pixel::BlendSpan<pixel::SpanTint::Mask, kReplace>(in, count, t, out);
+        }
+    };
+    if (d.command->blend == BlendMode::Replace) blend.template operator()<true>();
+    else blend.template operator()<false>();
 }
 
 } // namespace
@@ -316,22 +271,15 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     s.textureWidth = d.width;
     s.textureHeight = d.height;
     s.u = scratch.u.data(), s.v = scratch.v.data();
-    s.r = scratch.r.data(), s.g = scratch.g.data(), s.b = scratch.b.data(), s.a = scratch.a.data();
-    uint32_t* texels = scratch.texels.data();
+    s.pixels = scratch.texels.data();
     const int padded = (s.count + kLanes - 1) / kLanes * kLanes;
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);
-    if (!d.texels) std::fill_n(texels, s.count, 0xFFFFFFFFu); // a solid draw samples white
+    if (!d.texels) std::fill_n(s.pixels, s.count, 0xFFFFFFFFu); // a solid draw samples white
     else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, scratch);
     else SampleLanes(d, s, padded, kernel.repeat, scratch);
-    if (!kernel.shade && d.command->blend == BlendMode::SourceOver)
-        return BlendWarped(d, span, texels, s.count, scratch.coverage.data(), row + span.x0 * 4);
-    std::fill(texels + s.count, texels + padded, 0u);
-    Unpack(texels, padded, s);
     if (kernel.shade) kernel.shade(s, kernel.params);
-    ClearTail(s, padded, scratch.coverage.data());
-    Pack(s, padded, scratch.coverage.data(), d, InteriorOf(span, s.count), texels);
-    Blend(texels, s.count, d.command->blend == BlendMode::Replace, row + span.x0 * 4);
+    BlendPacked(d, span, s.pixels, s.count, scratch.coverage.data(), row + span.x0 * 4);
 }
 
 } // namespace zorvane::platform

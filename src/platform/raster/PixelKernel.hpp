@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace zorvane::platform {
 
@@ -10,29 +11,26 @@ struct KernelParams {
     std::array<float, 16> values{};  // the effect kind's tuning values, its own layout
 };
 
-// One run of output pixels of one row, in structure-of-arrays form so kernels vectorise.
+// One run of output pixels of one row. Kernels walk it a group at a time with ShadeGroups or
+// WarpGroups (KernelGroups.hpp).
 // u, v: texture coordinate of each pixel, 0..1 across the sprite, u to the right, v down.
-// r, g, b, a: the sampled colour, straight (not premultiplied) alpha, 0..1.
-// Each array has room for `count` rounded up to a multiple of eight, so a kernel may work in
-// whole groups of four or eight; values past `count` are scratch and are not drawn.
+// pixels: the samples, packed premultiplied (R | G << 8 | B << 16 | A << 24).
+// Each array has room for `count` rounded up to a multiple of eight; values past `count` are
+// scratch and are not drawn.
 struct KernelSpan {
     int count = 0;
     int x = 0, y = 0;                     // the first output pixel
     int textureWidth = 0, textureHeight = 0; // the sprite's size in texels
     float* u = nullptr;
     float* v = nullptr;
-    float* r = nullptr;
-    float* g = nullptr;
-    float* b = nullptr;
-    float* a = nullptr;
+    uint32_t* pixels = nullptr;
 };
 
 // A per-pixel effect plugged into a draw. Each function runs once per row span, never once
 // per pixel: `warp` before sampling (it may move u and v), `shade` after (it may change the
 // colour). The draw's tint, alpha, fill and clip apply to the shaded result; coverage at the
 // sprite's edge follows the unwarped geometry. Functions run on the pool's threads, rows
-// in any order: they must not keep state between calls. A warp without a shade skips the
-// float colour lanes altogether.
+// in any order: they must not keep state between calls.
 struct PixelKernel {
     using SpanFn = void (*)(KernelSpan& span, const KernelParams& params);
     SpanFn warp = nullptr;

@@ -191,7 +191,7 @@ const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fu, int32_t du, int32
 void SpanScratch::Reserve(int width)
 {
     const auto size = static_cast<size_t>(width) + 8; // whole groups of eight lanes
-    for (auto* lane : {&u, &v, &r, &g, &b, &a, &coverage})
+    for (auto* lane : {&u, &v, &coverage})
         if (lane->size() < size) lane->resize(size);
     if (texels.size() < size) texels.resize(size);
     if (fu.size() < size) fu.resize(size), fv.resize(size);

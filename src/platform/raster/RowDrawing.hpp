@@ -10,7 +10,7 @@ namespace zorvane::platform {
 // Per-thread room: the kernel path's lanes, sized once to the frame's width, and a source
 // row blended vertically, grown to the widest source drawn.
 struct SpanScratch {
-    std::vector<float> u, v, r, g, b, a, coverage;
+    std::vector<float> u, v, coverage;
     std::vector<uint32_t> texels; // packed premultiplied samples of a span
     std::vector<int32_t> fu, fv;  // warped coordinates in 16.16
     std::vector<uint16_t> line; // a source row, blended and widened

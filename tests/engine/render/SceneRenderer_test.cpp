@@ -2,6 +2,7 @@
 #include "engine/render/RenderWorld.hpp"
 #include "engine/render/SpriteEffect.hpp"
 #include "platform/raster/GoldenImage.hpp"
+#include "platform/raster/KernelGroups.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,7 @@ TEST_F(SceneRendering, FillsHalfAnImageFromTheLeftLikeTheGolden)
 
 void InvertSpan(platform::KernelSpan& s, const platform::KernelParams&)
 {
-    for (int i = 0; i < s.count; ++i) s.r[i] = 1.0f - s.r[i], s.g[i] = 1.0f - s.g[i], s.b[i] = 1.0f - s.b[i];
+    platform::ShadeGroups(s, [](platform::Group& g) { g.r = 1.0f - g.r, g.g = 1.0f - g.g, g.b = 1.0f - g.b; });
 }
 
 class InvertEffect final : public SpriteEffect {

@@ -1,3 +1,4 @@
+#include "platform/raster/KernelGroups.hpp"
 #include "platform/raster/RasterFixtures.hpp"
 #include "platform/raster/Rasterizer.hpp"
 
@@ -21,11 +22,12 @@ void Invert(KernelSpan& s, const KernelParams& params)
 {
     ++g_shadeCalls;
     g_shadedPixels += s.count;
-    for (int i = 0; i < s.count; ++i) {
-        s.r[i] = params.values[0] - s.r[i];
-        s.g[i] = params.values[0] - s.g[i];
-        s.b[i] = params.values[0] - s.b[i];
-    }
+    const float top = params.values[0];
+    ShadeGroups(s, [top](Group& g) {
+        g.r = top - g.r;
+        g.g = top - g.g;
+        g.b = top - g.b;
+    });
 }
 
 void MirrorU(KernelSpan& s, const KernelParams&)
@@ -90,13 +92,19 @@ TEST(PixelKernel, RepeatWrapsCoordinatesThatLeaveTheSprite)
     EXPECT_EQ(At(repeated, 13, 0), (Pixel{0, 255, 0, 255}));
 }
 
-void Nonsense(KernelSpan& s, const KernelParams&)
+constexpr float kNonsense[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f,
+                               1e30f};
+
+void NonsenseCoordinates(KernelSpan& s, const KernelParams&)
 {
-    const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), -1e30f, 1e30f};
-    for (int i = 0; i < s.count; ++i) {
-        const float v = values[i % 4];
-        s.u[i] = s.v[i] = s.r[i] = s.g[i] = s.b[i] = s.a[i] = v;
-    }
+    for (int i = 0; i < s.count; ++i) s.u[i] = s.v[i] = kNonsense[i % 4];
+}
+
+void NonsenseColours(KernelSpan& s, const KernelParams&)
+{
+    const lanes::Floats values{kNonsense[0], kNonsense[1], kNonsense[2], kNonsense[3],
+                               kNonsense[1], kNonsense[0], kNonsense[3], kNonsense[2]};
+    ShadeGroups(s, [values](Group& g) { g.r = g.g = g.b = g.a = values; });
 }
 
 // Whatever a kernel writes, sampling stays inside the texture and every pixel stays a pixel.
@@ -105,8 +113,8 @@ TEST(PixelKernel, SurvivesKernelsThatReturnNonsense)
     for (const bool repeat : {false, true}) {
         SCOPED_TRACE(repeat);
         PixelKernel kernel;
-        kernel.warp = &Nonsense;
-        kernel.shade = &Nonsense;
+        kernel.warp = &NonsenseCoordinates;
+        kernel.shade = &NonsenseColours;
         kernel.repeat = repeat;
         Rasterizer rasterizer;
         const FrameBuffer frame = DrawWith(kernel, rasterizer);

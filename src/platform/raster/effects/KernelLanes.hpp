@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/raster/KernelGroups.hpp"
 #include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelKernel.hpp"
 
@@ -117,62 +118,6 @@ ZORVANE_ALWAYS_INLINE Floats Noise1(Floats x, int32_t seed)
 ZORVANE_ALWAYS_INLINE Floats Luma(Floats r, Floats g, Floats b)
 {
     return 0.299f * r + 0.587f * g + 0.114f * b;
-}
-
-// The lanes of one group of pixels; `x` is each pixel's output column.
-struct Group {
-    Floats u, v, r, g, b, a, x;
-};
-
-ZORVANE_ALWAYS_INLINE Floats LoadLanes(const float* p, int count)
-{
-    Floats v{};
-    if (count == kLanes) std::memcpy(&v, p, sizeof v);
-    else std::memcpy(&v, p, static_cast<size_t>(count) * sizeof(float));
-    return v;
-}
-ZORVANE_ALWAYS_INLINE void StoreLanes(float* p, Floats v, int count)
-{
-    if (count == kLanes) std::memcpy(p, &v, sizeof v);
-    else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(float));
-}
-
-// One group of eight from pixel i; at the span's end it may hold fewer pixels, whose lanes
-// are padded and not stored.
-template <bool kShade, class Fn>
-ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
-{
-    const int n = std::min(kLanes, s.count - i);
-    Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, kRamp + static_cast<float>(s.x + i)};
-    if constexpr (kShade) {
-        g.r = LoadLanes(s.r + i, n), g.g = LoadLanes(s.g + i, n), g.b = LoadLanes(s.b + i, n);
-        g.a = LoadLanes(s.a + i, n);
-    }
-    fn(g);
-    if constexpr (kShade) {
-        StoreLanes(s.r + i, g.r, n), StoreLanes(s.g + i, g.g, n), StoreLanes(s.b + i, g.b, n);
-    } else {
-        StoreLanes(s.u + i, g.u, n), StoreLanes(s.v + i, g.v, n);
-    }
-}
-
-// The kernel's body is called from one place only, so the compiler inlines it into the loop.
-template <bool kShade, class Fn>
-ZORVANE_ALWAYS_INLINE void ForEachGroup(KernelSpan& s, Fn fn)
-{
-    for (int i = 0; i < s.count; i += kLanes) RunGroup<kShade>(s, i, fn);
-}
-
-// Shade kernels change r, g and b (alpha stays); warp kernels change u and v.
-template <class Fn>
-ZORVANE_ALWAYS_INLINE void ShadeGroups(KernelSpan& s, Fn fn)
-{
-    ForEachGroup<true>(s, fn);
-}
-template <class Fn>
-ZORVANE_ALWAYS_INLINE void WarpGroups(KernelSpan& s, Fn fn)
-{
-    ForEachGroup<false>(s, fn);
 }
 
 // A kind's tuning values travel in KernelParams::values in the layout of its Values struct.

@@ -79,7 +79,7 @@ ZORVANE_ALWAYS_INLINE void RunBlock(KernelSpan& s, int first, const FieldValues<
     const auto one = [&]<int kGroup>() ZORVANE_LAMBDA_INLINE {
         if (first + kGroup * kLanes >= s.count) return false;
         Across<kStep, kGroup, kCount>(starts, next, across);
-        RunGroup<kShade>(s, first + kGroup * kLanes, run);
+        groups::RunGroup<kShade>(s, first + kGroup * kLanes, run);
         return true;
     };
     (one.template operator()<kGroups>() && ...);
@@ -128,7 +128,7 @@ ZORVANE_ALWAYS_INLINE void ForEachGroupSmooth(KernelSpan& s, Frequency frequency
     switch (SmoothStep(s, frequency)) {
     case 8: return detail::Interpolated<8, kCount, kShade>(s, field, body);
     case 4: return detail::Interpolated<4, kCount, kShade>(s, field, body);
-    default: ForEachGroup<kShade>(s, [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, field(g.u, g.v)); });
+    default: groups::ForEachGroup<kShade>(s, [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, field(g.u, g.v)); });
     }
 }
 

@@ -10,24 +10,25 @@ namespace {
 
 // A row of `count` pixels across a sprite, u from 0 to 1 at pixel centres.
 struct Row {
-    explicit Row(int count) : u(count + kLanes), v(count + kLanes, 0.3f), r(count + kLanes), g(u.size()), b(u.size()), a(u.size())
+    explicit Row(int count) : u(count + kLanes), v(count + kLanes, 0.3f)
     {
         for (int i = 0; i < count; ++i) u[i] = (i + 0.5f) / count;
         span.count = count;
-        span.u = u.data(), span.v = v.data(), span.r = r.data(), span.g = g.data(), span.b = b.data(), span.a = a.data();
+        span.u = u.data(), span.v = v.data();
     }
-    std::vector<float> u, v, r, g, b, a;
+    std::vector<float> u, v;
     KernelSpan span;
 };
 
-// The field's value at each pixel, as the interpolating loop hands it to the body.
+// The field's value at each pixel, as the interpolating loop hands it to the body (a warp's,
+// which keeps it in float: written into v, which the field does not read).
 std::vector<float> Interpolated(Row& row, float turnsPerSprite)
 {
-    ShadeGroupsSmooth<1>(
+    WarpGroupsSmooth<1>(
         row.span, {turnsPerSprite, 0.0f},
         [turnsPerSprite](Floats u, Floats) -> FieldValues<1> { return {SinTurns(u * turnsPerSprite)}; },
-        [](Group& g, const FieldValues<1>& field) { g.r = field[0]; });
-    return {row.r.begin(), row.r.begin() + row.span.count};
+        [](Group& g, const FieldValues<1>& field) { g.v = field[0]; });
+    return {row.v.begin(), row.v.begin() + row.span.count};
 }
 
 // Wide rows take the interpolated path (a sample every fourth or eighth pixel), narrow ones
