@@ -108,6 +108,8 @@ ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
 template <bool kShade, class Fn>
 ZORVANE_ALWAYS_INLINE void ForEachGroup(KernelSpan& s, Fn fn)
 {
+    // Two groups a step, so the scheduler can interleave one group's chain of maths with the next's.
+#pragma GCC unroll 2
     for (int i = 0; i < s.count; i += kLanes) RunGroup<kShade>(s, i, fn);
 }
 

@@ -41,6 +41,14 @@ ZORVANE_ALWAYS_INLINE Words LoadW(const uint32_t* p)
 }
 ZORVANE_ALWAYS_INLINE void StoreW(uint32_t* p, Words v) { std::memcpy(p, &v, sizeof v); }
 
+// The lanes built straight from eight loads, lane k from at(k): written lane by lane to
+// memory and read back whole, a vector would wait on the stores.
+template <class Vector, class At>
+ZORVANE_ALWAYS_INLINE Vector Gather(At&& at)
+{
+    return Vector{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
+}
+
 ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b) { return a < b ? a : b; }
 ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b) { return a > b ? a : b; }
 // Also sends not-a-number to 0.

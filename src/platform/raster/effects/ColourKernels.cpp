@@ -73,8 +73,9 @@ ZORVANE_ALWAYS_INLINE PaletteColour Lookup(const Palette& p, Floats l)
     const Floats t2 = Max(l - p.b, Floats{});
     const float s0 = 1.0f / p.a, s1 = 1.0f / (p.b - p.a), s2 = 1.0f / (1.0f - p.b);
     const auto channel = [&](float Rgb::*c) ZORVANE_LAMBDA_INLINE {
-        return p.stops[0].*c + (p.stops[1].*c - p.stops[0].*c) * s0 * t0 + (p.stops[2].*c - p.stops[1].*c) * s1 * t1 +
-               (p.stops[3].*c - p.stops[2].*c) * s2 * t2;
+        // Summed as a tree: the chain of dependent steps stays short.
+        return (p.stops[0].*c + (p.stops[1].*c - p.stops[0].*c) * s0 * t0) +
+               ((p.stops[2].*c - p.stops[1].*c) * s1 * t1 + (p.stops[3].*c - p.stops[2].*c) * s2 * t2);
     };
     return {channel(&Rgb::r), channel(&Rgb::g), channel(&Rgb::b)};
 }
@@ -84,12 +85,48 @@ constexpr Palette kGold{
 constexpr Palette kIce{
     {{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}}, 0.35f, 0.75f};
 
-// Brightness bent by a ripple, as polished metal throws back light, then a sheen sweeps over.
+// A colour that depends on brightness alone, tabulated once: RGB8 at kToneSteps brightnesses
+// from 0 to 1, read back with one gather instead of a long chain of maths per pixel.
+constexpr int kToneSteps = 1024;
+
+template <class Tone>
+ZORVANE_ALWAYS_INLINE std::vector<uint32_t> ToneTable(const Palette& palette, Tone tone)
+{
+    std::vector<uint32_t> table(kToneSteps);
+    for (int i = 0; i < kToneSteps; i += kLanes) {
+        const PaletteColour c = Lookup(palette, Clamp01(tone((kRamp + static_cast<float>(i)) * (1.0f / (kToneSteps - 1)))));
+        const auto channel = [](Floats v) ZORVANE_LAMBDA_INLINE { return ToInts(Clamp01(v) * 255.0f + 0.5f); };
+        const Ints packed = channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16;
+        for (int k = 0; k < kLanes; ++k) table[static_cast<size_t>(i + k)] = static_cast<uint32_t>(packed[k]);
+    }
+    return table;
+}
+
+ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const uint32_t* table, Floats brightness)
+{
+    int32_t at[kLanes];
+    const Ints index = ToInts(Clamp01(brightness) * (kToneSteps - 1.0f) + 0.5f);
+    std::memcpy(at, &index, sizeof at);
+    const Ints c = reinterpret_cast<Ints>(lanes::Gather<Words>([&](int k) ZORVANE_LAMBDA_INLINE { return table[at[k]]; }));
+    const auto channel = [&](int shift) ZORVANE_LAMBDA_INLINE { return ToFloats(c >> shift & 0xFF) * (1.0f / 255.0f); };
+    return {channel(0), channel(8), channel(16)};
+}
+
+// Brightness bent by a ripple, as polished metal throws back light, in the gold palette.
+const uint32_t* GoldTones()
+{
+    static const std::vector<uint32_t> table =
+        ToneTable(kGold, [](Floats l) ZORVANE_LAMBDA_INLINE { return Smooth(l) + 0.12f * SinTurns(l * 2.0f); });
+    return table.data();
+}
+
+// Gold, then a sheen sweeps over.
 ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GoldValues>(params);
     const float sweep = params.time * values.sheenSpeed;
     const Floats amount = Splat(values.amount);
+    const uint32_t* tones = GoldTones();
     // The sheen is a slow wave across the sprite, worked out as a smooth field; sharpened to
     // the sixth power afterwards, its errors grow sixfold, so it counts as six times as fast.
     ShadeGroupsSmooth<1>(
@@ -97,14 +134,13 @@ ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
         [sweep](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
             return {Max(SinTurns(u * 0.7f + v * 0.5f - sweep), Floats{})};
         },
-        [amount](Group& g, const FieldValues<1>& band) ZORVANE_LAMBDA_INLINE {
+        [amount, tones](Group& g, const FieldValues<1>& band) ZORVANE_LAMBDA_INLINE {
             const Floats b2 = band[0] * band[0];
-            const FieldValues<1> sheen{b2 * b2 * b2 * 0.35f}; // sharpened per pixel
-            const Floats l0 = Luma(g.r, g.g, g.b);
-            const PaletteColour gold = Lookup(kGold, Clamp01(Smooth(l0) + 0.12f * SinTurns(l0 * 2.0f)));
-            g.r = Mix(g.r, gold.r + sheen[0], amount);
-            g.g = Mix(g.g, gold.g + sheen[0], amount);
-            g.b = Mix(g.b, gold.b + sheen[0] * 0.8f, amount);
+            const Floats sheen = b2 * b2 * b2 * 0.35f; // sharpened per pixel
+            const PaletteColour gold = ToneAt(tones, Luma(g.r, g.g, g.b));
+            g.r = Mix(g.r, gold.r + sheen, amount);
+            g.g = Mix(g.g, gold.g + sheen, amount);
+            g.b = Mix(g.b, gold.b + sheen * 0.8f, amount);
         });
 }
 
