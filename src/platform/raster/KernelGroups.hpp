@@ -47,13 +47,10 @@ ZORVANE_ALWAYS_INLINE void StorePixels(uint32_t* p, Ints v, int count)
     else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(uint32_t));
 }
 
-// All eight alphas 255: the common case of a photo, unpacked and packed without division.
+// All alphas 255: the common case of a photo, unpacked and packed without division.
 ZORVANE_ALWAYS_INLINE bool Opaque(Ints pixels)
 {
-    Ints all = pixels & __builtin_shufflevector(pixels, pixels, 4, 5, 6, 7, 0, 1, 2, 3);
-    all &= __builtin_shufflevector(all, all, 2, 3, 0, 1, 6, 7, 4, 5);
-    all &= __builtin_shufflevector(all, all, 1, 0, 3, 2, 5, 4, 7, 6);
-    return (static_cast<uint32_t>(all[0]) >> 24) == 255;
+    return lanes::All(reinterpret_cast<lanes::Words>(pixels) >= 0xFF000000u);
 }
 
 // Packed premultiplied pixels to straight colour lanes.

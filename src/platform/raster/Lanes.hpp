@@ -41,6 +41,15 @@ ZORVANE_ALWAYS_INLINE Words LoadW(const uint32_t* p)
 }
 ZORVANE_ALWAYS_INLINE void StoreW(uint32_t* p, Words v) { std::memcpy(p, &v, sizeof v); }
 
+// Whether every lane of a mask is set.
+ZORVANE_ALWAYS_INLINE bool All(Ints mask)
+{
+    mask &= __builtin_shufflevector(mask, mask, 4, 5, 6, 7, 0, 1, 2, 3);
+    mask &= __builtin_shufflevector(mask, mask, 2, 3, 0, 1, 6, 7, 4, 5);
+    mask &= __builtin_shufflevector(mask, mask, 1, 0, 3, 2, 5, 4, 7, 6);
+    return mask[0] != 0;
+}
+
 // The lanes built straight from eight loads, lane k from at(k): written lane by lane to
 // memory and read back whole, a vector would wait on the stores.
 template <class Vector, class At>

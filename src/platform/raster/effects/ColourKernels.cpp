@@ -175,11 +175,9 @@ ZORVANE_ALWAYS_INLINE Floats FrostAt(const uint8_t* frost, Floats x, Floats y)
     const Ints mask = Ints{} + (kFrostSize - 1);
     // Truncation, not floor: it differs only left of and above the sprite, by one texel.
     const Ints i = (ToInts(y) & mask) * kFrostSize + (ToInts(x) & mask);
-    // Built straight from the loads: written lane by lane, the vector would wait on the stores.
     int32_t at[kLanes];
     std::memcpy(at, &i, sizeof at);
-    const Ints texels{frost[at[0]], frost[at[1]], frost[at[2]], frost[at[3]],
-                      frost[at[4]], frost[at[5]], frost[at[6]], frost[at[7]]};
+    const Ints texels = lanes::Gather<Ints>([&](int k) ZORVANE_LAMBDA_INLINE { return int32_t{frost[at[k]]}; });
     return ToFloats(texels) * (1.0f / 255.0f);
 }
 

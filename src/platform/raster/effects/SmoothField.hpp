@@ -29,10 +29,8 @@ template <int kStep, int kCount, class Field>
 ZORVANE_ALWAYS_INLINE FieldValues<kCount> Starts(const KernelSpan& s, int first, Field& field)
 {
     if (first + (kLanes - 1) * kStep < s.count) {
-        // Built straight from the loads: written lane by lane, the vectors would wait on the stores.
         const auto every = [&](const float* lane) ZORVANE_LAMBDA_INLINE {
-            const float* p = lane + first;
-            return Floats{p[0], p[kStep], p[2 * kStep], p[3 * kStep], p[4 * kStep], p[5 * kStep], p[6 * kStep], p[7 * kStep]};
+            return lanes::Gather<Floats>([p = lane + first](int k) ZORVANE_LAMBDA_INLINE { return p[k * kStep]; });
         };
         return field(every(s.u), every(s.v));
     }
