@@ -110,15 +110,14 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     Bilinear(sampler.texels, at, right, down, cu, cv, out);
 }
 
-// Eight samples along a blended source line (see BlendedLine) from 16.16 coordinate fu on,
-// stepping by du: each the two texels it falls between, mixed as pixel::LerpWide mixes them.
-ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_t* line, int32_t fu0, int32_t du,
-                                           uint32_t* out)
+// Eight samples along a blended source line (see BlendedLine) at 16.16 coordinates fu: each
+// the two texels it falls between, mixed as pixel::LerpWide mixes them.
+ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_t* line, Ints fu, uint32_t* out)
 {
     using Quads = uint64_t __attribute__((vector_size(32))); // four widened texels
     using Wide = uint16_t __attribute__((vector_size(32)));
     using Narrow = uint8_t __attribute__((vector_size(16)));
-    const Ints cu = Clamp(lanes::SplatInt(fu0) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du, 0, sampler.maxU);
+    const Ints cu = Clamp(fu, 0, sampler.maxU);
     int32_t at[kLanes];
     Spill((cu >> 16) * 4, at); // the last texel is repeated past the end: at + 4 always exists
     const auto texels = [&](int first, int next) ZORVANE_LAMBDA_INLINE {
@@ -140,15 +139,61 @@ ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_
     std::memcpy(out + 4, &high, sizeof high);
 }
 
-// An unwarped row of an unrotated draw reads one source line: blended once, then eight
+// An unwarped row of an unrotated draw reads one source line: blended once, then a group of
 // samples at a time along it, as the plain path samples.
 ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span, int count, SpanScratch& scratch)
 {
-    const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5);
-    const uint16_t* line = BlendedLine(d, fu, du, ToFixed(span.v), count, scratch);
+    const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5), last = fu + du * (count - 1);
+    const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), ToFixed(span.v), scratch);
     const Sampler sampler(d);
-    uint32_t* out = scratch.texels.data();
-    for (int i = 0; i < count; i += kLanes) SampleLineGroup(sampler, line, fu + du * i, du, out + i);
+    const Ints steps = Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
+    for (int i = 0; i < count; i += kLanes) SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps, scratch.texels.data() + i);
+}
+
+// The 16.16 texel coordinates of the lanes of c (0..1 across `size` texels); whatever a
+// kernel hands back (huge, infinite, not a number) lands far outside but finite.
+ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
+{
+    const Floats limit = Splat(1e9f);
+    Floats v = LoadF(c) * (static_cast<float>(size) * 65536.0f) - 32768.0f;
+    v = v > -limit ? v : -limit; // not-a-number too
+    return ToInts(v < limit ? v : limit);
+}
+
+// Whether a warp left the whole span on one v, as warps that keep rows (a sway along u, a
+// scroll, blocks) do for an unrotated draw: it then reads one source line too.
+ZORVANE_ALWAYS_INLINE bool OneV(const KernelSpan& s)
+{
+    const Floats first = Splat(s.v[0]);
+    int i = 0;
+    for (; i + kLanes <= s.count; i += kLanes)
+        if (!lanes::All(LoadF(s.v + i) == first)) return false;
+    for (; i < s.count; ++i)
+        if (s.v[i] != s.v[0]) return false;
+    return s.count > 0;
+}
+
+ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s, int padded, SpanScratch& scratch)
+{
+    int32_t* fu = scratch.fu.data();
+    Ints low = lanes::SplatInt(INT32_MAX), high = lanes::SplatInt(INT32_MIN);
+    for (int i = 0; i < padded; i += kLanes) {
+        const Ints u = ToTexels(s.u + i, d.width);
+        std::memcpy(fu + i, &u, sizeof u);
+        // Lanes past the span count for the range too: harmless, they are near its end.
+        low = u < low ? u : low, high = u > high ? u : high;
+    }
+    int32_t lows[kLanes], highs[kLanes];
+    Spill(low, lows), Spill(high, highs);
+    const int32_t fv = ToTexels(s.v, d.height)[0];
+    const uint16_t* line =
+        BlendedLine(d, *std::min_element(lows, lows + kLanes), *std::max_element(highs, highs + kLanes), fv, scratch);
+    const Sampler sampler(d);
+    for (int i = 0; i < padded; i += kLanes) {
+        Ints u;
+        std::memcpy(&u, fu + i, sizeof u);
+        SampleLineGroup(sampler, line, u, scratch.texels.data() + i);
+    }
 }
 
 // Samples at the lanes' coordinates, converted to 16.16 a group at a time.
@@ -162,18 +207,11 @@ ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& 
     const Sampler sampler(d);
     int32_t* fu = scratch.fu.data();
     int32_t* fv = scratch.fv.data();
-    const Floats limit = Splat(1e9f);
-    const auto toFixed = [&](const float* c, float scale, int32_t* f) ZORVANE_LAMBDA_INLINE {
-        for (int i = 0; i < padded; i += kLanes) {
-            Floats v = LoadF(c + i) * scale - 32768.0f;
-            v = v > -limit ? v : -limit; // not-a-number too
-            v = v < limit ? v : limit;
-            const Ints fixed = ToInts(v);
-            std::memcpy(f + i, &fixed, sizeof fixed);
-        }
-    };
-    toFixed(s.u, static_cast<float>(d.width) * 65536.0f, fu);
-    toFixed(s.v, static_cast<float>(d.height) * 65536.0f, fv);
+    for (int i = 0; i < padded; i += kLanes) {
+        const Ints u = ToTexels(s.u + i, d.width), v = ToTexels(s.v + i, d.height);
+        std::memcpy(fu + i, &u, sizeof u);
+        std::memcpy(fv + i, &v, sizeof v);
+    }
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes) SampleGroup(sampler, fu + i, fv + i, out + i);
     for (; i < s.count; ++i) out[i] = sampler.At(fu[i], fv[i]);
@@ -277,6 +315,7 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     if (kernel.warp) kernel.warp(s, kernel.params);
     if (!d.texels) std::fill_n(s.pixels, s.count, 0xFFFFFFFFu); // a solid draw samples white
     else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, scratch);
+    else if (kernel.warp && !kernel.repeat && OneV(s)) SampleOneV(d, s, padded, scratch);
     else SampleLanes(d, s, padded, kernel.repeat, scratch);
     if (kernel.shade) kernel.shade(s, kernel.params);
     BlendPacked(d, span, s.pixels, s.count, scratch.coverage.data(), row + span.x0 * 4);

@@ -75,7 +75,8 @@ ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int cou
             return;
         }
         if (count >= kShortRun) {
-            const uint16_t* line = BlendedLine(d, s.fu, s.du, s.fv, count, scratch);
+            const int32_t last = s.fu + s.du * (count - 1);
+            const uint16_t* line = BlendedLine(d, std::min(s.fu, last), std::max(s.fu, last), s.fv, scratch);
             int a = 0, b = count;
             KeepWithin(s.fu, s.du, 0, sampler.maxU + 0xFFFF, a, b);
             int32_t fu = s.fu;
@@ -172,13 +173,12 @@ void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, Sp
 
 } // namespace
 
-const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fu, int32_t du, int32_t fv, int count, SpanScratch& scratch)
+const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fuLow, int32_t fuHigh, int32_t fv, SpanScratch& scratch)
 {
     const Sampler sampler(d);
     const Sampler::Row r = sampler.RowAt(fv);
-    const int32_t last = fu + du * (count - 1);
-    const int first = std::clamp(std::min(fu, last), 0, sampler.maxU) >> 16;
-    const int end = std::min(sampler.lastX, (std::clamp(std::max(fu, last), 0, sampler.maxU) >> 16) + 1) + 1;
+    const int first = std::clamp(fuLow, 0, sampler.maxU) >> 16;
+    const int end = std::min(sampler.lastX, (std::clamp(fuHigh, 0, sampler.maxU) >> 16) + 1) + 1;
     const auto size = static_cast<size_t>(d.width + 1) * 4; // one texel of padding
     if (scratch.line.size() < size) scratch.line.resize(size);
     uint16_t* line = scratch.line.data();

@@ -23,10 +23,10 @@ void DrawRow(const PreparedDraw& draw, uint8_t* row, int y, SpanScratch& scratch
 // The kernel path, apart so the plain path stays free of it.
 void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch);
 
-// The source line an unrotated run of `count` pixels reads, from 16.16 coordinate (fu, fv)
-// stepping by du: the two rows it falls between blended, widened to 16 bits a channel (four
-// lanes a texel), over the texels the run touches, the last texel repeated once past the end.
-[[nodiscard]] const uint16_t* BlendedLine(const PreparedDraw& draw, int32_t fu, int32_t du, int32_t fv, int count,
+// The source line a run of pixels at one 16.16 coordinate fv reads, between fuLow and
+// fuHigh across: the two rows it falls between blended, widened to 16 bits a channel (four
+// lanes a texel), the last texel repeated once past the end.
+[[nodiscard]] const uint16_t* BlendedLine(const PreparedDraw& draw, int32_t fuLow, int32_t fuHigh, int32_t fv,
                                           SpanScratch& scratch);
 
 // Bilinear sample at texel coordinate (u, v), clamped to the rectangle's edge texels.
