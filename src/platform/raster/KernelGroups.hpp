@@ -22,29 +22,20 @@ using lanes::Floats;
 using lanes::Ints;
 using lanes::kLanes;
 
-ZORVANE_ALWAYS_INLINE Floats LoadLanes(const float* p, int count)
+// The first `count` lanes of a group, from or to an array of T; loads leave the rest zero.
+template <class Vector, class T>
+ZORVANE_ALWAYS_INLINE Vector LoadPart(const T* p, int count)
 {
-    Floats v{};
+    Vector v{};
     if (count == kLanes) std::memcpy(&v, p, sizeof v);
-    else std::memcpy(&v, p, static_cast<size_t>(count) * sizeof(float));
+    else std::memcpy(&v, p, static_cast<size_t>(count) * sizeof(T));
     return v;
 }
-ZORVANE_ALWAYS_INLINE void StoreLanes(float* p, Floats v, int count)
+template <class Vector, class T>
+ZORVANE_ALWAYS_INLINE void StorePart(T* p, Vector v, int count)
 {
     if (count == kLanes) std::memcpy(p, &v, sizeof v);
-    else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(float));
-}
-ZORVANE_ALWAYS_INLINE Ints LoadPixels(const uint32_t* p, int count)
-{
-    Ints v{};
-    if (count == kLanes) std::memcpy(&v, p, sizeof v);
-    else std::memcpy(&v, p, static_cast<size_t>(count) * sizeof(uint32_t));
-    return v;
-}
-ZORVANE_ALWAYS_INLINE void StorePixels(uint32_t* p, Ints v, int count)
-{
-    if (count == kLanes) std::memcpy(p, &v, sizeof v);
-    else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(uint32_t));
+    else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(T));
 }
 
 // All alphas 255: the common case of a photo, unpacked and packed without division.
@@ -88,16 +79,16 @@ template <bool kShade, class Fn>
 ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
 {
     const int n = std::min(kLanes, s.count - i);
-    Group g{LoadLanes(s.u + i, n), LoadLanes(s.v + i, n), {}, {}, {}, {}, lanes::kRamp + static_cast<float>(s.x + i)};
+    Group g{LoadPart<Floats>(s.u + i, n), LoadPart<Floats>(s.v + i, n), {}, {}, {}, {}, lanes::kRamp + static_cast<float>(s.x + i)};
     if constexpr (kShade) {
-        const Ints pixels = LoadPixels(s.pixels + i, n);
+        const Ints pixels = LoadPart<Ints>(s.pixels + i, n);
         const bool opaque = Opaque(pixels); // a short group's padding is never opaque
         Unpack(pixels, opaque, g);
         fn(g);
-        StorePixels(s.pixels + i, Pack(g, pixels, opaque), n);
+        StorePart(s.pixels + i, Pack(g, pixels, opaque), n);
     } else {
         fn(g);
-        StoreLanes(s.u + i, g.u, n), StoreLanes(s.v + i, g.v, n);
+        StorePart(s.u + i, g.u, n), StorePart(s.v + i, g.v, n);
     }
 }
 
