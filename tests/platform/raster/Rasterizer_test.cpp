@@ -1,10 +1,13 @@
 #include "platform/raster/GoldenImage.hpp"
+#include "platform/raster/KernelGroups.hpp"
 #include "platform/raster/RasterFixtures.hpp"
 #include "platform/raster/Rasterizer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <string>
 #include <limits>
 #include <random>
 
@@ -191,9 +194,19 @@ Pixel ReferenceSample(const PremulImage& t, double u, double v)
     return out;
 }
 
+void LeaveColour(KernelSpan& s, const KernelParams&)
+{
+    ShadeGroups(s, [](Group&) {});
+}
+void LeaveCoordinates(KernelSpan& s, const KernelParams&)
+{
+    WarpGroups(s, [](Group&) {});
+}
+
 // Inside the sprite (a texel clear of its edge, where coverage is whole) every path - the
-// blended line, exact texel copies, rotated and mirrored draws, magnified edges - samples as
-// the reference does, within rounding.
+// blended line, exact texel copies, rotated and mirrored draws, magnified edges, and the
+// kernel path's samplers (its colours unpacked and packed again, or its coordinates taken
+// back from a warp) - samples as the reference does, within rounding.
 TEST(Rasterizer, SamplesLikeAReferenceBilinearFilterUnderAnyTransform)
 {
     PremulImage texture{13, 9, std::vector<uint8_t>(13 * 9 * 4)};
@@ -210,11 +223,18 @@ TEST(Rasterizer, SamplesLikeAReferenceBilinearFilterUnderAnyTransform)
         {"mirrored", Affine::Translation(60, 2) * Affine::Scaling(-4, 4)},
         {"rotated", Affine::Translation(30, 5) * Affine::Rotation(35) * Affine::Scaling(3.3f, 2.9f)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    const struct { const char* name; std::optional<PixelKernel> kernel; } paths[] = {
+        {"plain", std::nullopt},
+        {"shaded", PixelKernel{nullptr, &LeaveColour, false, {}}},
+        {"warped", PixelKernel{&LeaveCoordinates, nullptr, false, {}}},
+    };
+    for (const auto& c : cases)
+    for (const auto& path : paths) {
+        SCOPED_TRACE(std::string(c.name) + ", " + path.name);
         FrameBuffer frame(64, 64);
         frame.Clear({0, 0, 0, 0});
         DrawCommand command = DrawOf(texture, c.transform);
+        command.kernel = path.kernel;
         DrawSerial(frame, {&command, 1});
         const Affine inverse = c.transform.Inverse();
         int compared = 0;
