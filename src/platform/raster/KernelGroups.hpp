@@ -61,7 +61,8 @@ ZORVANE_ALWAYS_INLINE Ints Pack(const Group& g, Ints p, bool opaque)
 {
     const Floats half = lanes::Splat(0.5f);
     if (opaque) {
-        const auto channel = [&](Floats c) ZORVANE_LAMBDA_INLINE { return lanes::ToInts(lanes::Clamp01(c) * 255.0f + half); };
+        const auto channel = [&](Floats c)
+                                 ZORVANE_LAMBDA_INLINE { return lanes::ToInts(lanes::Clamp01(c) * 255.0f + half); };
         return channel(g.r) | channel(g.g) << 8 | channel(g.b) << 16 | (p & lanes::SplatInt(-16777216));
     }
     const Ints alpha = (p >> 24) & 0xFF;
@@ -79,7 +80,13 @@ template <bool kShade, class Fn>
 ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
 {
     const int n = std::min(kLanes, s.count - i);
-    Group g{LoadPart<Floats>(s.u + i, n), LoadPart<Floats>(s.v + i, n), {}, {}, {}, {}, lanes::kRamp + static_cast<float>(s.x + i)};
+    Group g{LoadPart<Floats>(s.u + i, n),
+            LoadPart<Floats>(s.v + i, n),
+            {},
+            {},
+            {},
+            {},
+            lanes::kRamp + static_cast<float>(s.x + i)};
     if constexpr (kShade) {
         const Ints pixels = LoadPart<Ints>(s.pixels + i, n);
         const bool opaque = Opaque(pixels); // a short group's padding is never opaque

@@ -23,7 +23,10 @@ using lanes::ToFloats;
 using lanes::ToInts;
 using lanes::Words;
 
-ZORVANE_ALWAYS_INLINE int Wrap(int i, int n) { return i < 0 ? i + n : i >= n ? i - n : i; }
+ZORVANE_ALWAYS_INLINE int Wrap(int i, int n)
+{
+    return i < 0 ? i + n : i >= n ? i - n : i;
+}
 
 // Wraps into [0, size]; whatever a kernel hands back (huge, infinite, not a number) lands inside.
 ZORVANE_ALWAYS_INLINE float WrapCoordinate(float c, float size)
@@ -53,7 +56,8 @@ ZORVANE_ALWAYS_INLINE Words Weighted(Words a, Words b, Words c, Words d, Words w
 {
     constexpr uint32_t kPair = 0x00FF00FFu, kHalf = 0x00800080u;
     const Words rb = (a & kPair) * wa + (b & kPair) * wb + (c & kPair) * wc + (d & kPair) * wd + kHalf;
-    const Words ga = (a >> 8 & kPair) * wa + (b >> 8 & kPair) * wb + (c >> 8 & kPair) * wc + (d >> 8 & kPair) * wd + kHalf;
+    const Words ga =
+        (a >> 8 & kPair) * wa + (b >> 8 & kPair) * wb + (c >> 8 & kPair) * wc + (d >> 8 & kPair) * wd + kHalf;
     return (rb >> 8 & kPair) | (ga & ~kPair);
 }
 
@@ -83,7 +87,10 @@ ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, const int32_t (&at)[kLanes
     lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
 }
 
-ZORVANE_ALWAYS_INLINE void Spill(Ints v, int32_t (&out)[kLanes]) { std::memcpy(out, &v, sizeof out); }
+ZORVANE_ALWAYS_INLINE void Spill(Ints v, int32_t (&out)[kLanes])
+{
+    std::memcpy(out, &v, sizeof out);
+}
 
 // Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
 // the edge texels, which repeat outward. Groups whose texels all exist, nearly all of them,
@@ -134,7 +141,8 @@ ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_
         return __builtin_convertvector(mixed, Narrow);
     };
     const Narrow low = half(0, __builtin_shufflevector(f, f, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6));
-    const Narrow high = half(4, __builtin_shufflevector(f, f, 8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14));
+    const Narrow high =
+        half(4, __builtin_shufflevector(f, f, 8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14));
     std::memcpy(out, &low, sizeof low);
     std::memcpy(out + 4, &high, sizeof high);
 }
@@ -147,7 +155,8 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
     const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), ToFixed(span.v), scratch);
     const Sampler sampler(d);
     const Ints steps = Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
-    for (int i = 0; i < count; i += kLanes) SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps, scratch.texels.data() + i);
+    for (int i = 0; i < count; i += kLanes)
+        SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps, scratch.texels.data() + i);
 }
 
 // The 16.16 texel coordinates of the lanes of c (0..1 across `size` texels); whatever a
@@ -197,7 +206,8 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
 }
 
 // Samples at the lanes' coordinates, converted to 16.16 a group at a time.
-ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat, SpanScratch& scratch)
+ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat,
+                                       SpanScratch& scratch)
 {
     uint32_t* out = scratch.texels.data();
     if (repeat) {
@@ -255,7 +265,8 @@ ZORVANE_ALWAYS_INLINE void Blend(const uint32_t* in, int count, bool replace, ui
 }
 
 // Texture coordinates of the span, and coverage: 1 inside, worked out only at the edges.
-ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int padded, float* coverage)
+ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int padded,
+                                       float* coverage)
 {
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
@@ -280,7 +291,8 @@ ZORVANE_ALWAYS_INLINE void BlendPacked(const PreparedDraw& d, const RowSpan& spa
     const Interior interior = InteriorOf(span, count);
     const auto scale = [&](int from, int to) ZORVANE_LAMBDA_INLINE {
         for (int i = from; i < to; ++i)
-            if (coverage[i] < 1.0f) texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
+            if (coverage[i] < 1.0f)
+                texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
     };
     scale(0, interior.first), scale(interior.last, count);
     const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
@@ -288,7 +300,8 @@ ZORVANE_ALWAYS_INLINE void BlendPacked(const PreparedDraw& d, const RowSpan& spa
     const auto blend = [&]<bool kReplace>() ZORVANE_LAMBDA_INLINE {
         switch (d.tintKind) {
         case PreparedDraw::Tint::None: return Blend(texels, count, kReplace, out);
-        case PreparedDraw::Tint::Uniform: return pixel::BlendSpan<pixel::SpanTint::Uniform, kReplace>(in, count, t, out);
+        case PreparedDraw::Tint::Uniform:
+            return pixel::BlendSpan<pixel::SpanTint::Uniform, kReplace>(in, count, t, out);
         case PreparedDraw::Tint::Full: return pixel::BlendSpan<pixel::SpanTint::Full, kReplace>(in, count, t, out);
         case PreparedDraw::Tint::Mask: return pixel::BlendSpan<pixel::SpanTint::Mask, kReplace>(in, count, t, out);
         }
@@ -299,7 +312,8 @@ ZORVANE_ALWAYS_INLINE void BlendPacked(const PreparedDraw& d, const RowSpan& spa
 
 } // namespace
 
-ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
+ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y,
+                                       SpanScratch& scratch)
 {
     const PixelKernel& kernel = *d.command->kernel;
     KernelSpan s;

@@ -23,8 +23,14 @@ inline constexpr int kLanes = 8;
 inline constexpr Floats kRamp{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
 
 // Not `Floats{} + v`: without fast maths that is a real addition on every call.
-ZORVANE_ALWAYS_INLINE Floats Splat(float v) { return Floats{v, v, v, v, v, v, v, v}; }
-ZORVANE_ALWAYS_INLINE Ints SplatInt(int32_t v) { return Ints{v, v, v, v, v, v, v, v}; }
+ZORVANE_ALWAYS_INLINE Floats Splat(float v)
+{
+    return Floats{v, v, v, v, v, v, v, v};
+}
+ZORVANE_ALWAYS_INLINE Ints SplatInt(int32_t v)
+{
+    return Ints{v, v, v, v, v, v, v, v};
+}
 
 ZORVANE_ALWAYS_INLINE Floats LoadF(const float* p)
 {
@@ -32,14 +38,20 @@ ZORVANE_ALWAYS_INLINE Floats LoadF(const float* p)
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-ZORVANE_ALWAYS_INLINE void StoreF(float* p, Floats v) { std::memcpy(p, &v, sizeof v); }
+ZORVANE_ALWAYS_INLINE void StoreF(float* p, Floats v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 ZORVANE_ALWAYS_INLINE Words LoadW(const uint32_t* p)
 {
     Words v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-ZORVANE_ALWAYS_INLINE void StoreW(uint32_t* p, Words v) { std::memcpy(p, &v, sizeof v); }
+ZORVANE_ALWAYS_INLINE void StoreW(uint32_t* p, Words v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // Whether every lane of a mask is set.
 ZORVANE_ALWAYS_INLINE bool All(Ints mask)
@@ -58,14 +70,29 @@ ZORVANE_ALWAYS_INLINE Vector Gather(At&& at)
     return Vector{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
 }
 
-ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b) { return a < b ? a : b; }
-ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b) { return a > b ? a : b; }
+ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
+{
+    return a < b ? a : b;
+}
+ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
+{
+    return a > b ? a : b;
+}
 // Also sends not-a-number to 0.
-ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v) { return Min(Max(v, Floats{}), Splat(1.0f)); }
+ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
+{
+    return Min(Max(v, Floats{}), Splat(1.0f));
+}
 
-ZORVANE_ALWAYS_INLINE Floats ToFloats(Ints v) { return __builtin_convertvector(v, Floats); }
+ZORVANE_ALWAYS_INLINE Floats ToFloats(Ints v)
+{
+    return __builtin_convertvector(v, Floats);
+}
 // Truncates toward zero, as a cast does.
-ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v) { return __builtin_convertvector(v, Ints); }
+ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v)
+{
+    return __builtin_convertvector(v, Ints);
+}
 
 } // namespace zorvane::platform::lanes
 

@@ -7,8 +7,8 @@ namespace zorvane::platform {
 
 // What an effect kernel is given besides the pixels.
 struct KernelParams {
-    float time = 0.0f;               // engine time, seconds
-    std::array<float, 16> values{};  // the effect kind's tuning values, its own layout
+    float time = 0.0f;              // engine time, seconds
+    std::array<float, 16> values{}; // the effect kind's tuning values, its own layout
 };
 
 // One run of output pixels of one row. Kernels walk it a group at a time with ShadeGroups or
@@ -19,7 +19,7 @@ struct KernelParams {
 // scratch and are not drawn.
 struct KernelSpan {
     int count = 0;
-    int x = 0, y = 0;                     // the first output pixel
+    int x = 0, y = 0;                        // the first output pixel
     int textureWidth = 0, textureHeight = 0; // the sprite's size in texels
     float* u = nullptr;
     float* v = nullptr;

@@ -28,9 +28,11 @@ ZORVANE_LANE_CLONES void GrayscaleShade(KernelSpan& s, const KernelParams& param
 struct BilinearLanes {
     Floats base, alongU, alongV, across;
     BilinearLanes(float tl, float tr, float bl, float br)
-        : base(Splat(tl)), alongU(Splat(tr - tl)), alongV(Splat(bl - tl)), across(Splat(br - bl - tr + tl))
-    {
-    }
+        : base(Splat(tl)),
+          alongU(Splat(tr - tl)),
+          alongV(Splat(bl - tl)),
+          across(Splat(br - bl - tr + tl))
+    {}
     ZORVANE_ALWAYS_INLINE Floats At(Floats u, Floats v) const { return base + alongU * u + (alongV + across * u) * v; }
 };
 
@@ -94,7 +96,8 @@ ZORVANE_ALWAYS_INLINE std::vector<uint32_t> ToneTable(const Palette& palette, To
 {
     std::vector<uint32_t> table(kToneSteps);
     for (int i = 0; i < kToneSteps; i += kLanes) {
-        const PaletteColour c = Lookup(palette, Clamp01(tone((kRamp + static_cast<float>(i)) * (1.0f / (kToneSteps - 1)))));
+        const PaletteColour c =
+            Lookup(palette, Clamp01(tone((kRamp + static_cast<float>(i)) * (1.0f / (kToneSteps - 1)))));
         const auto channel = [](Floats v) ZORVANE_LAMBDA_INLINE { return ToInts(Clamp01(v) * 255.0f + 0.5f); };
         const Ints packed = channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16;
         for (int k = 0; k < kLanes; ++k) table[static_cast<size_t>(i + k)] = static_cast<uint32_t>(packed[k]);
@@ -107,7 +110,8 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const uint32_t* table, Floats brightn
     int32_t at[kLanes];
     const Ints index = ToInts(Clamp01(brightness) * (kToneSteps - 1.0f) + 0.5f);
     std::memcpy(at, &index, sizeof at);
-    const Ints c = reinterpret_cast<Ints>(lanes::Gather<Words>([&](int k) ZORVANE_LAMBDA_INLINE { return table[at[k]]; }));
+    const Ints c =
+        reinterpret_cast<Ints>(lanes::Gather<Words>([&](int k) ZORVANE_LAMBDA_INLINE { return table[at[k]]; }));
     const auto channel = [&](int shift) ZORVANE_LAMBDA_INLINE { return ToFloats(c >> shift & 0xFF) * (1.0f / 255.0f); };
     return {channel(0), channel(8), channel(16)};
 }
@@ -131,9 +135,8 @@ ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
     // the sixth power afterwards, its errors grow sixfold, so it counts as six times as fast.
     ShadeGroupsSmooth<1>(
         s, {4.2f, 3.0f},
-        [sweep](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
-            return {Max(SinTurns(u * 0.7f + v * 0.5f - sweep), Floats{})};
-        },
+        [sweep](Floats u, Floats v)
+            ZORVANE_LAMBDA_INLINE -> FieldValues<1> { return {Max(SinTurns(u * 0.7f + v * 0.5f - sweep), Floats{})}; },
         [amount, tones](Group& g, const FieldValues<1>& band) ZORVANE_LAMBDA_INLINE {
             const Floats b2 = band[0] * band[0];
             const Floats sheen = b2 * b2 * b2 * 0.35f; // sharpened per pixel
@@ -157,8 +160,7 @@ const uint8_t* FrostTexture()
         constexpr float kCells = 64.0f / kFrostSize, kFineCells = 160.0f / kFrostSize;
         for (int y = 0; y < kFrostSize; ++y)
             for (int x = 0; x < kFrostSize; x += kLanes) {
-                const Floats fx = kRamp + static_cast<float>(x),
-                             fy = Splat(static_cast<float>(y));
+                const Floats fx = kRamp + static_cast<float>(x), fy = Splat(static_cast<float>(y));
                 const Floats ridge1 = 1.0f - Abs(Noise2(fx * kCells, fy * kCells, 11, 64) * 2.0f - 1.0f);
                 const Floats ridge2 = 1.0f - Abs(Noise2(fx * kFineCells, fy * kFineCells, 23, 160) * 2.0f - 1.0f);
                 const Floats veins = Smoothstep(0.72f, 1.0f, ridge1 * 0.55f + ridge2 * 0.45f) * 255.0f + 0.5f;

@@ -52,8 +52,7 @@ ZORVANE_LANE_CLONES void LightningShade(KernelSpan& s, const KernelParams& param
     }
     const float core = 0.004f + 0.01f * values.glow, halo = core * 5.0f, zigzag = values.zigzag;
     const float dim = 1.0f - 0.25f * std::min(values.glow, 1.0f); // a stormy sky behind the bolts
-    const auto light = [&](Group & g, const Floats(&course)[kBolts]) ZORVANE_LAMBDA_INLINE
-    {
+    const auto light = [&](Group& g, const Floats(&course)[kBolts]) ZORVANE_LAMBDA_INLINE {
         Floats core2{}, glow{};
         for (int k = 0; k < kBolts; ++k) {
             const Floats distance = Abs(g.u - course[k]);
