@@ -8,9 +8,6 @@
 // Eight-lane maths for the kernel path (GCC/Clang vector types of 32 bytes). Code built for
 // a processor with AVX2 runs each step as one instruction; elsewhere (plain x86-64, ARM's
 // NEON) the compiler splits it into two halves of four, which is what those machines have.
-// Lane values never cross a real call (everything here is inlined), so the note that the
-// plain build passes 32-byte vectors differently from an AVX build does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace zorvane::platform::lanes {
 
