@@ -92,6 +92,31 @@ ZORVANE_ALWAYS_INLINE void Spill(Ints v, int32_t (&out)[kLanes])
     std::memcpy(out, &v, sizeof out);
 }
 
+// As Bilinear, for texels whose right and lower neighbours all exist: each texel and its right
+// neighbour read as one 64-bit word, half the loads, then split by in-lane shuffles.
+ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[kLanes], int stride, Ints u, Ints v,
+                                          uint32_t* out)
+{
+    using Quads = uint64_t __attribute__((vector_size(32)));
+    const auto row = [&](int dy, Words& left, Words& right) ZORVANE_LAMBDA_INLINE {
+        const auto pair = [&](int k) ZORVANE_LAMBDA_INLINE {
+            uint64_t texels;
+            std::memcpy(&texels, t + at[k] + dy, sizeof texels);
+            return texels;
+        };
+        // Pixels 0 1 4 5 and 2 3 6 7, so that picking within each half puts them back in order.
+        const Words low = reinterpret_cast<Words>(Quads{pair(0), pair(1), pair(4), pair(5)});
+        const Words high = reinterpret_cast<Words>(Quads{pair(2), pair(3), pair(6), pair(7)});
+        left = __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
+        right = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
+    };
+    Words a, b, c, d;
+    row(0, a, b), row(stride, c, d);
+    const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
+    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
+    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+}
+
 // Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
 // the edge texels, which repeat outward. Groups whose texels all exist, nearly all of them,
 // skip the clamping.
@@ -107,8 +132,7 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     int32_t at[kLanes], right[kLanes], down[kLanes];
     if (inside[0] != 0) {
         Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
-        std::fill_n(right, kLanes, 4), std::fill_n(down, kLanes, sampler.stride);
-        return Bilinear(sampler.texels, at, right, down, fu, fv, out);
+        return BilinearInside(sampler.texels, at, sampler.stride, fu, fv, out);
     }
     const Ints cu = Clamp(fu, 0, sampler.maxU), cv = Clamp(fv, 0, sampler.maxV);
     const Ints ix = cu >> 16, iy = cv >> 16;
