@@ -50,14 +50,17 @@ struct BenchOption {
     platform::PixelKernel::SpanFn identityWarp = nullptr, identityShade = nullptr; // for the floors
 };
 
-// Kernels that change nothing: the cost of the renderer's kernel path itself, with the
-// colours unpacked and packed again or with warped sampling, the floor under every shade
-// and every warp kind.
+// Kernels that change next to nothing: the cost of the renderer's kernel path itself, the
+// floor under every shade (colours unpacked and packed again) and under every warp that
+// moves v along a row (a hair per pixel here, so each pixel is sampled bilinearly).
 ZORVANE_LANE_CLONES void LeaveColour(platform::KernelSpan& s, const platform::KernelParams&)
 {
     platform::ShadeGroups(s, [](platform::Group&) {});
 }
-void LeaveCoordinates(platform::KernelSpan&, const platform::KernelParams&) {}
+ZORVANE_LANE_CLONES void NudgeCoordinates(platform::KernelSpan& s, const platform::KernelParams&)
+{
+    platform::WarpGroups(s, [](platform::Group& g) { g.v += g.x * 1e-7f; });
+}
 
 // One option per kind (the gray-scale options share one kernel), then the floors.
 constexpr BenchOption kOptions[] = {
@@ -76,7 +79,7 @@ constexpr BenchOption kOptions[] = {
     {"PlasmaRainbow", &EffectsController::StartPlasmaRainbow},
     {"ShinyReflect", &EffectsController::StartShinyReflect},
     {"IdentityShade", nullptr, nullptr, &LeaveColour},
-    {"IdentityWarp", nullptr, &LeaveCoordinates, nullptr},
+    {"NudgeWarp", nullptr, &NudgeCoordinates, nullptr},
 };
 
 // The option's effect as the renderer would ask it for its kernel.
