@@ -396,9 +396,13 @@ bool WriteLaunchFiles(const fs::path& folder)
     for (int i = 1; i <= 5; ++i) photos += (i > 1 ? "?" : "") + at("photo" + std::to_string(i) + ".png");
     const Members message = {
         {"object", Quote("ImageController")}, {"operation", Quote("GetImagesFromAndroid")}, {"text", Quote(photos)}};
-    // The photos arrive, then the whole slideshow (21.6 s for five photos) is recorded.
-    const std::string session = "[\n  " + Object({{"at", "0.5"}, {"message", Object(message)}}) + ",\n  " +
-                                Object({{"at", "0.5"}, {"record", "22"}}) + "\n]\n";
+    // The photos arrive, then the whole slideshow (21.6 s for five photos) is recorded while
+    // the person tries a few effects.
+    std::string session = "[\n  " + Object({{"at", "0.5"}, {"message", Object(message)}}) + ",\n  " +
+                          Object({{"at", "0.5"}, {"record", "22"}});
+    for (const auto& [seconds, option] : {std::pair{"6", "StartGoldFx"}, {"11", "StartLiquid"}, {"16", "StartPlasmaRainbow"}})
+        session += ",\n  " + Object({{"at", seconds}, {"call", Quote(std::string("EffectsController.") + option)}});
+    session += "\n]\n";
     return WriteText(folder / "launch.json", launch + "\n") && WriteText(folder / "session.json", session);
 }
 
