@@ -67,24 +67,27 @@ ZORVANE_ALWAYS_INLINE Ints Clamp(Ints v, int32_t lo, int32_t hi)
     return v > hi ? hi : v;
 }
 
+// Eight bilinear samples at 16.16 coordinates (u, v) of texels a, b over c, d, with the
+// weights pixel::Bilinear gives them.
+ZORVANE_ALWAYS_INLINE void BilinearOf(Words a, Words b, Words c, Words d, Ints u, Ints v, uint32_t* out)
+{
+    const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
+    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
+    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+}
+
 // Eight bilinear samples at 16.16 coordinates (u, v) from the texels at byte offsets `at`
 // and their right and lower neighbours, `right[k]` and `down[k]` bytes on.
 ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, const int32_t (&at)[kLanes], const int32_t (&right)[kLanes],
                                     const int32_t (&down)[kLanes], Ints u, Ints v, uint32_t* out)
 {
-    // Built straight from the loads: written lane by lane to memory and read back whole, the
-    // vectors would wait on the stores.
     const auto texels = [&](int dx, int dy) ZORVANE_LAMBDA_INLINE {
-        const auto one = [&](int k) ZORVANE_LAMBDA_INLINE {
+        return lanes::Gather<Words>([&](int k) ZORVANE_LAMBDA_INLINE {
             return pixel::Load(t + at[k] + (dx ? right[k] : 0) + (dy ? down[k] : 0));
-        };
-        return Words{one(0), one(1), one(2), one(3), one(4), one(5), one(6), one(7)};
+        });
     };
     const Words a = texels(0, 0), b = texels(1, 0), c = texels(0, 1), d = texels(1, 1);
-    // The weights as pixel::Bilinear forms them.
-    const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
-    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
-    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+    BilinearOf(a, b, c, d, u, v, out);
 }
 
 ZORVANE_ALWAYS_INLINE void Spill(Ints v, int32_t (&out)[kLanes])
@@ -112,9 +115,7 @@ ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[
     };
     Words a, b, c, d;
     row(0, a, b), row(stride, c, d);
-    const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
-    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
-    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+    BilinearOf(a, b, c, d, u, v, out);
 }
 
 // Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
@@ -125,12 +126,8 @@ ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fu
     Ints fu, fv;
     std::memcpy(&fu, fuIn, sizeof fu);
     std::memcpy(&fv, fvIn, sizeof fv);
-    Ints inside = (fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV);
-    inside &= __builtin_shufflevector(inside, inside, 4, 5, 6, 7, 0, 1, 2, 3);
-    inside &= __builtin_shufflevector(inside, inside, 2, 3, 0, 1, 6, 7, 4, 5);
-    inside &= __builtin_shufflevector(inside, inside, 1, 0, 3, 2, 5, 4, 7, 6);
     int32_t at[kLanes], right[kLanes], down[kLanes];
-    if (inside[0] != 0) {
+    if (lanes::All((fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV))) {
         Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
         return BilinearInside(sampler.texels, at, sampler.stride, fu, fv, out);
     }
