@@ -16,9 +16,7 @@ using lanes::Clamp01;
 using lanes::Floats;
 using lanes::Ints;
 using lanes::kLanes;
-using lanes::LoadF;
 using lanes::Splat;
-using lanes::StoreF;
 using lanes::ToFloats;
 using lanes::ToInts;
 using lanes::Words;
@@ -73,7 +71,7 @@ ZORVANE_ALWAYS_INLINE void BilinearOf(Words a, Words b, Words c, Words d, Ints u
 {
     const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
     const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
-    lanes::StoreW(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+    lanes::Store(out, Weighted(a, b, c, d, w00, w10, w01, w11));
 }
 
 // Eight bilinear samples at 16.16 coordinates (u, v) from the texels at byte offsets `at`
@@ -123,9 +121,7 @@ ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[
 // skip the clamping.
 ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fuIn, const int32_t* fvIn, uint32_t* out)
 {
-    Ints fu, fv;
-    std::memcpy(&fu, fuIn, sizeof fu);
-    std::memcpy(&fv, fvIn, sizeof fv);
+    const Ints fu = lanes::Load<Ints>(fuIn), fv = lanes::Load<Ints>(fvIn);
     int32_t at[kLanes], right[kLanes], down[kLanes];
     if (lanes::All((fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV))) {
         Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
@@ -185,7 +181,7 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
 ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
 {
     const Floats limit = Splat(1e9f);
-    Floats v = LoadF(c) * (static_cast<float>(size) * 65536.0f) - 32768.0f;
+    Floats v = lanes::Load<Floats>(c) * (static_cast<float>(size) * 65536.0f) - 32768.0f;
     v = v > -limit ? v : -limit; // not-a-number too
     return ToInts(v < limit ? v : limit);
 }
@@ -197,7 +193,7 @@ ZORVANE_ALWAYS_INLINE bool OneV(const KernelSpan& s)
     const Floats first = Splat(s.v[0]);
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes)
-        if (!lanes::All(LoadF(s.v + i) == first)) return false;
+        if (!lanes::All(lanes::Load<Floats>(s.v + i) == first)) return false;
     for (; i < s.count; ++i)
         if (s.v[i] != s.v[0]) return false;
     return s.count > 0;
@@ -294,9 +290,9 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     const Floats one = Splat(1.0f);
     for (int i = 0; i < padded; i += kLanes) {
         const Floats k = lanes::kRamp + static_cast<float>(i);
-        StoreF(s.u + i, u0 + du * k);
-        StoreF(s.v + i, v0 + dv * k);
-        StoreF(coverage + i, one);
+        lanes::Store(s.u + i, u0 + du * k);
+        lanes::Store(s.v + i, v0 + dv * k);
+        lanes::Store(coverage + i, one);
     }
     for (int i = 0; i < s.count; ++i) {
         if (span.x0 + i == span.i0 && span.i1 > span.i0) i = span.i1 - span.x0;

@@ -29,23 +29,16 @@ ZORVANE_ALWAYS_INLINE Ints SplatInt(int32_t v)
     return Ints{v, v, v, v, v, v, v, v};
 }
 
-ZORVANE_ALWAYS_INLINE Floats LoadF(const float* p)
+// A whole group from or to an array of the lanes' element type.
+template <class Vector, class T>
+ZORVANE_ALWAYS_INLINE Vector Load(const T* p)
 {
-    Floats v;
+    Vector v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-ZORVANE_ALWAYS_INLINE void StoreF(float* p, Floats v)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-ZORVANE_ALWAYS_INLINE Words LoadW(const uint32_t* p)
-{
-    Words v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-ZORVANE_ALWAYS_INLINE void StoreW(uint32_t* p, Words v)
+template <class Vector, class T>
+ZORVANE_ALWAYS_INLINE void Store(T* p, Vector v)
 {
     std::memcpy(p, &v, sizeof v);
 }
