@@ -87,23 +87,9 @@ constexpr Palette kGold{
 constexpr Palette kIce{
     {{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}}, 0.35f, 0.75f};
 
-// A colour that depends on brightness alone, tabulated once: RGB8 at kToneSteps brightnesses
-// from 0 to 1, read back with one gather instead of a long chain of maths per pixel.
+// Gold depends on brightness alone: tabulated once, RGB8 at kToneSteps brightnesses from 0
+// to 1, and read back with one gather instead of a long chain of maths per pixel.
 constexpr int kToneSteps = 1024;
-
-template <class Tone>
-ZORVANE_ALWAYS_INLINE std::vector<uint32_t> ToneTable(const Palette& palette, Tone tone)
-{
-    std::vector<uint32_t> table(kToneSteps);
-    for (int i = 0; i < kToneSteps; i += kLanes) {
-        const PaletteColour c =
-            Lookup(palette, Clamp01(tone((kRamp + static_cast<float>(i)) * (1.0f / (kToneSteps - 1)))));
-        const auto channel = [](Floats v) ZORVANE_LAMBDA_INLINE { return ToInts(Clamp01(v) * 255.0f + 0.5f); };
-        const Ints packed = channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16;
-        for (int k = 0; k < kLanes; ++k) table[static_cast<size_t>(i + k)] = static_cast<uint32_t>(packed[k]);
-    }
-    return table;
-}
 
 ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const uint32_t* table, Floats brightness)
 {
@@ -119,8 +105,17 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const uint32_t* table, Floats brightn
 // Brightness bent by a ripple, as polished metal throws back light, in the gold palette.
 const uint32_t* GoldTones()
 {
-    static const std::vector<uint32_t> table =
-        ToneTable(kGold, [](Floats l) ZORVANE_LAMBDA_INLINE { return Smooth(l) + 0.12f * SinTurns(l * 2.0f); });
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> t(kToneSteps);
+        for (int i = 0; i < kToneSteps; i += kLanes) {
+            const Floats l = (kRamp + static_cast<float>(i)) * (1.0f / (kToneSteps - 1));
+            const PaletteColour c = Lookup(kGold, Clamp01(Smooth(l) + 0.12f * SinTurns(l * 2.0f)));
+            const auto channel = [](Floats v) ZORVANE_LAMBDA_INLINE { return ToInts(Clamp01(v) * 255.0f + 0.5f); };
+            const Ints packed = channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16;
+            for (int k = 0; k < kLanes; ++k) t[static_cast<size_t>(i + k)] = static_cast<uint32_t>(packed[k]);
+        }
+        return t;
+    }();
     return table.data();
 }
 
