@@ -7,6 +7,10 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "zorvane/decor/DecorTypes.hpp"
+#include "zorvane/export/ExportTypes.hpp"
+#include "zorvane/launch/LaunchTypes.hpp"
+#include "zorvane/particles/ParticleThemeTypes.hpp"
+#include "zorvane/themes/ThemeTypes.hpp"
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/effects/EffectsController.hpp"
 #include "zorvane/effects/ObjectShake.hpp"
@@ -49,6 +53,10 @@ void RegisterModuleTypes()
     ShakeTween::Reflect();
     ObjectShake::Reflect();
     OverlayController::Reflect();
+    RegisterLaunchTypes();
+    RegisterThemeTypes();
+    RegisterParticleThemeTypes();
+    RegisterExportTypes();
 }
 
 } // namespace zorvane

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zorvane {
+
+// Registers this subsystem's behaviours, so scenes can name them.
+void RegisterParticleThemeTypes();
+
+} // namespace zorvane
