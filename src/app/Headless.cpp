@@ -38,6 +38,7 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     config.seed = options.seed;
     config.host = run->m_host.get();
     config.sceneDirectory = options.assetDirectory + "/scenes";
+    config.assetDirectory = options.assetDirectory;
     config.spriteLoader = [assets = options.assetDirectory](std::string_view name) {
         return engine::LoadSpriteAsset(assets, name);
     };

@@ -1,5 +1,7 @@
 #include "app/LaunchFile.hpp"
 
+#include "platform/json/JsonFile.hpp"
+
 #include <array>
 #include <fstream>
 #include <limits>
@@ -49,17 +51,12 @@ bool FitsInt32(const nlohmann::json& value)
 
 std::optional<LaunchFile> LaunchFile::Read(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "launch file " + path + ": cannot be opened";
+    const std::optional<nlohmann::json> document = platform::ReadJsonFile(path, error);
+    if (!document) {
+        error = "launch file " + error;
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        error = "launch file " + path + ": not valid JSON";
-        return std::nullopt;
-    }
-    return Parse(document, path, error);
+    return Parse(*document, path, error);
 }
 
 std::optional<LaunchFile> LaunchFile::Parse(const nlohmann::json& document, const std::string& origin,

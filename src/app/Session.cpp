@@ -1,5 +1,7 @@
 #include "app/Session.hpp"
 
+#include "platform/json/JsonFile.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -49,12 +51,17 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
     } else if (j.contains("call")) {
         entry.kind = SessionEntry::Kind::Call;
         std::string call;
-        if (!ReadText(j, "call", call) || call.find('.') == std::string::npos) return "\"call\" must be \"Type.Operation\"";
+        if (!ReadText(j, "call", call) || call.find('.') == std::string::npos)
+            return "\"call\" must be \"Type.Operation\"";
         entry.object = call.substr(0, call.find('.'));
         entry.operation = call.substr(call.find('.') + 1);
     } else if (j.contains("tap")) {
         entry.kind = SessionEntry::Kind::Tap;
         if (!ReadText(j, "tap", entry.object)) return "\"tap\" must be an object path";
+    } else if (j.contains("type")) {
+        entry.kind = SessionEntry::Kind::Type;
+        if (!ReadText(j, "type", entry.object)) return "\"type\" must be the path of an input field";
+        if (!entry.text) return "\"type\" needs the \"text\" to type";
     } else if (j.contains("key")) {
         entry.kind = SessionEntry::Kind::Key;
         if (j["key"] != "back") return "\"key\" must be \"back\"";
@@ -77,7 +84,7 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
         if (!j["scroll"].is_number()) return "\"scroll\" must be a number";
         entry.scroll = j["scroll"].get<float>();
     } else {
-        return "needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\", \"record\"";
+        return "needs one of \"message\", \"call\", \"tap\", \"type\", \"key\", \"touch\", \"scroll\", \"record\"";
     }
     return {};
 }
@@ -91,17 +98,12 @@ void Report(size_t index, const std::string& what)
 
 std::optional<std::vector<SessionEntry>> ReadSession(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "session file " + path + ": cannot be opened";
+    const std::optional<json> document = platform::ReadJsonFile(path, error);
+    if (!document) {
+        error = "session file " + error;
         return std::nullopt;
     }
-    json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        error = "session file " + path + ": not valid JSON";
-        return std::nullopt;
-    }
-    return ParseSession(document, path, error);
+    return ParseSession(*document, path, error);
 }
 
 std::optional<std::vector<SessionEntry>> ParseSession(const json& document, const std::string& origin,
@@ -115,7 +117,8 @@ std::optional<std::vector<SessionEntry>> ParseSession(const json& document, cons
     for (size_t i = 0; i < document.size(); ++i) {
         SessionEntry entry;
         std::string problem = ParseEntry(document[i], entry);
-        if (problem.empty() && !entries.empty() && entry.at < entries.back().at) problem = "is earlier than the one before";
+        if (problem.empty() && !entries.empty() && entry.at < entries.back().at)
+            problem = "is earlier than the one before";
         if (!problem.empty()) {
             error = "session file " + origin + ": entry " + std::to_string(i) + " " + problem;
             return std::nullopt;
@@ -163,14 +166,25 @@ void SessionPlayer::Run(engine::Engine& engine, size_t index)
         if (!component->Type()->FindOperation(e.operation))
             return Report(index, e.object + " has no operation '" + e.operation + "'");
         engine::Registry::Invoke(*component, e.operation, argument);
-    } else if (e.kind == SessionEntry::Kind::Tap) {
+    } else if (e.kind == SessionEntry::Kind::Tap || e.kind == SessionEntry::Kind::Type) {
         engine::GameObject* target = nullptr;
         for (const auto& scene : engine.Scenes())
             if (!target && !scene->unloading) target = scene->Find(e.object);
+        const bool tap = e.kind == SessionEntry::Kind::Tap;
         engine::Button* button = target ? target->GetComponent<engine::Button>() : nullptr;
-        if (!button) return Report(index, "no button at '" + e.object + "'");
-        if (!target->ActiveInHierarchy()) return Report(index, "the button at '" + e.object + "' is not shown");
-        button->Click();
+        engine::InputField* field = target ? target->GetComponent<engine::InputField>() : nullptr;
+        if (tap ? !button : !field)
+            return Report(index, std::string(tap ? "no button" : "no input field") + " at '" + e.object + "'");
+        if (!target->ActiveInHierarchy())
+            return Report(index,
+                          std::string(tap ? "the button" : "the input field") + " at '" + e.object + "' is not shown");
+        if (tap) {
+            button->Click();
+            return;
+        }
+        // As a person would: select what is there, then type over it.
+        field->SetText("");
+        field->Type(*e.text);
     }
 }
 

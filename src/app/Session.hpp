@@ -17,13 +17,13 @@ namespace zorvane::app {
 
 // One timed entry of a session file.
 struct SessionEntry {
-    enum class Kind { Message, Call, Tap, Key, Touch, Scroll, Record };
+    enum class Kind { Message, Call, Tap, Type, Key, Touch, Scroll, Record };
     Kind kind = Kind::Message;
     double at = 0.0;
-    std::string object;    // Message: object name; Call: type name; Tap: object path
+    std::string object;    // Message: object name; Call: type name; Tap, Type: object path
     std::string operation; // Message, Call
     std::optional<std::string> text;
-    int frames = 1;        // Key: frames held
+    int frames = 1; // Key: frames held
     engine::Touch touch;
     float scroll = 0.0f;
     double recordSeconds = 0.0; // Record: how long

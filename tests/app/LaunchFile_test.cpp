@@ -25,17 +25,17 @@ TEST_P(LaunchFileRejects, WithAnErrorNamingTheFileAndKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchFileRejects,
-    ::testing::Values(
-        BadLaunch{R"([1, 2])", "launch file l.json: expected a JSON object of launch keys"},
-        BadLaunch{R"({"themeType": "inApp", "profileName": "", "height": "1280"})",
-                  "launch file l.json: key \"height\" must be a 32-bit integer"},
-        BadLaunch{R"({"themeType": "inApp", "profileName": "", "bundleVer": 3000000000})",
-                  "launch file l.json: key \"bundleVer\" must be a 32-bit integer"},
-        BadLaunch{R"({"themeType": 1, "profileName": ""})", "launch file l.json: key \"themeType\" must be a text"},
-        BadLaunch{R"({"profileName": ""})", "launch file l.json: key \"themeType\" is required"},
-        BadLaunch{R"({"themeType": "inApp"})", "launch file l.json: key \"profileName\" is required"},
-        BadLaunch{R"({"themeType": "inApp", "profileName": "", "audiopath": "x"})",
-                  "launch file l.json: unknown key \"audiopath\""}));
+    ::testing::Values(BadLaunch{R"([1, 2])", "launch file l.json: expected a JSON object of launch keys"},
+                      BadLaunch{R"({"themeType": "inApp", "profileName": "", "height": "1280"})",
+                                "launch file l.json: key \"height\" must be a 32-bit integer"},
+                      BadLaunch{R"({"themeType": "inApp", "profileName": "", "bundleVer": 3000000000})",
+                                "launch file l.json: key \"bundleVer\" must be a 32-bit integer"},
+                      BadLaunch{R"({"themeType": 1, "profileName": ""})",
+                                "launch file l.json: key \"themeType\" must be a text"},
+                      BadLaunch{R"({"profileName": ""})", "launch file l.json: key \"themeType\" is required"},
+                      BadLaunch{R"({"themeType": "inApp"})", "launch file l.json: key \"profileName\" is required"},
+                      BadLaunch{R"({"themeType": "inApp", "profileName": "", "audiopath": "x"})",
+                                "launch file l.json: unknown key \"audiopath\""}));
 
 TEST(LaunchFile, ReportsMissingAndNonJsonFiles)
 {
@@ -43,9 +43,11 @@ TEST(LaunchFile, ReportsMissingAndNonJsonFiles)
     std::ofstream(dir + "/bad.json") << "{\"themeType\": ";
     std::string error;
     EXPECT_FALSE(LaunchFile::Read(dir + "/absent.json", error));
-    EXPECT_EQ(error, "launch file " + dir + "/absent.json: cannot be opened");
+    EXPECT_EQ(error, "launch file " + dir + "/absent.json: cannot be opened: No such file or directory");
     EXPECT_FALSE(LaunchFile::Read(dir + "/bad.json", error));
-    EXPECT_EQ(error, "launch file " + dir + "/bad.json: not valid JSON");
+    EXPECT_EQ(error, "launch file " + dir +
+                         "/bad.json:1:15: syntax error while parsing value - unexpected end of input; "
+                         "expected '[', '{', or a literal");
 }
 
 TEST(LaunchFile, AnswersAsAnExtrasBundle)

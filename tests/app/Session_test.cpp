@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/ui/Widgets.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
 
@@ -31,12 +32,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSession{R"([{"tap": "A/B"}])", "session file s.json: entry 0 needs \"at\": seconds >= 0"},
         BadSession{R"([{"at": 1, "tap": "A"}, {"at": 0.5, "tap": "A"}])",
                    "session file s.json: entry 1 is earlier than the one before"},
-        BadSession{R"([{"at": 1, "call": "NoDot"}])", "session file s.json: entry 0 \"call\" must be \"Type.Operation\""},
+        BadSession{R"([{"at": 1, "call": "NoDot"}])",
+                   "session file s.json: entry 0 \"call\" must be \"Type.Operation\""},
         BadSession{R"([{"at": 1, "key": "home"}])", "session file s.json: entry 0 \"key\" must be \"back\""},
         BadSession{R"([{"at": 1, "touch": {"phase": "hover", "x": 1, "y": 2}}])",
                    "session file s.json: entry 0 \"touch\" needs \"phase\" (began, moved, ended), \"x\" and \"y\""},
-        BadSession{R"([{"at": 1, "jump": true}])",
-                   "session file s.json: entry 0 needs one of \"message\", \"call\", \"tap\", \"key\", \"touch\", \"scroll\", \"record\""}));
+        BadSession{R"([{"at": 1, "jump": true}])", "session file s.json: entry 0 needs one of \"message\", \"call\", "
+                                                   "\"tap\", \"type\", \"key\", \"touch\", \"scroll\", \"record\""}));
 
 // Notes what reaches it: calls with their text, and each frame's input.
 class Listener : public engine::Behaviour {
@@ -46,7 +48,8 @@ public:
     void Ping() { seen.push_back(std::to_string(engine::Time::FrameCount()) + " ping"); }
     void Update() override
     {
-        if (engine::Input::GetKey(engine::Key::Escape)) seen.push_back(std::to_string(engine::Time::FrameCount()) + " back");
+        if (engine::Input::GetKey(engine::Key::Escape))
+            seen.push_back(std::to_string(engine::Time::FrameCount()) + " back");
         for (const auto& t : engine::Input::Touches())
             seen.push_back(std::to_string(engine::Time::FrameCount()) + " touch " + engine::FormatFloat(t.position.x));
     }
@@ -60,7 +63,8 @@ protected:
         world.Load(R"({"name": "S", "objects": [
             {"name": "L", "components": [{"type": "Listener"}]},
             {"name": "UI", "children": [{"name": "Go", "components": [{"type": "Button", "fields": {"onClick": [
-                {"target": "L", "component": "Listener", "operation": "Ping"}]}}]}]}]})");
+                {"target": "L", "component": "Listener", "operation": "Ping"}]}}]},
+                {"name": "Field", "components": [{"type": "InputField"}]}]}]})");
         listener = world.Object("L").GetComponent<Listener>();
     }
     void Play(const char* json, int frames)
@@ -86,8 +90,8 @@ TEST_F(SessionPlayerTest, DeliversEachEntryInTheFrameItIsDue)
              {"at": 0.2, "key": "back", "frames": 2},
              {"at": 0.3, "touch": {"phase": "began", "x": 5, "y": 6}}])",
          12);
-    EXPECT_EQ(listener->seen, (std::vector<std::string>{"3 hello", "3 called", "6 ping", "6 back", "7 back",
-                                                        "9 touch 5"}));
+    EXPECT_EQ(listener->seen,
+              (std::vector<std::string>{"3 hello", "3 called", "6 ping", "6 back", "7 back", "9 touch 5"}));
 }
 
 TEST_F(SessionPlayerTest, UnknownTargetsAreReportedAndSkipped)
@@ -105,6 +109,32 @@ TEST_F(SessionPlayerTest, UnknownTargetsAreReportedAndSkipped)
     EXPECT_NE(err.find("session entry 2: no live Ghost; skipped"), std::string::npos);
     EXPECT_NE(err.find("session entry 3: no button at 'UI/Nothing'; skipped"), std::string::npos);
     EXPECT_EQ(listener->seen, (std::vector<std::string>{"0 still runs"}));
+}
+
+TEST_F(SessionPlayerTest, TypingReplacesTheTextUpToTheLimitAndKeepsUnicode)
+{
+    auto* field = world.Object("UI/Field").GetComponent<engine::InputField>();
+    field->SetText("old text that is longer than the limit");
+    field->SetCharacterLimit(12);
+    Play(R"([{"at": 0, "type": "UI/Field", "text": "प्रिया का जन्मदिन 🎂"}])", 2);
+    // Twelve code points typed; the rest refused as the field would refuse them.
+    EXPECT_EQ(field->Text(), "प्रिया का जन");
+    field->SetCharacterLimit(0);
+    Play(R"([{"at": 0, "type": "UI/Field", "text": "Happy 🎂 day"}])", 2);
+    EXPECT_EQ(field->Text(), "Happy 🎂 day");
+}
+
+TEST_F(SessionPlayerTest, TypingIntoWhatIsNotAShownFieldIsReported)
+{
+    ::testing::internal::CaptureStderr();
+    world.Object("UI/Field").SetActive(false);
+    Play(R"([{"at": 0, "type": "UI/Go", "text": "x"}, {"at": 0, "type": "UI/Field", "text": "x"}])", 2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("session entry 0: no input field at 'UI/Go'; skipped"), std::string::npos) << err;
+    EXPECT_NE(err.find("session entry 1: the input field at 'UI/Field' is not shown; skipped"), std::string::npos);
+    std::string error;
+    EXPECT_FALSE(ParseSession(nlohmann::json::parse(R"([{"at": 0, "type": "UI/Field"}])"), "s", error));
+    EXPECT_EQ(error, "session file s: entry 0 \"type\" needs the \"text\" to type");
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "engine/core/Registry.hpp"
 #include "engine/core/SceneReader.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "platform/json/JsonFile.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -35,6 +37,8 @@ Engine::Engine(EngineConfig config)
     : m_clock(config.clock ? std::move(config.clock) : std::make_unique<FixedClock>(30)),
       m_host(config.host),
       m_sceneDirectory(std::move(config.sceneDirectory)),
+      m_assetDirectory(!config.assetDirectory.empty() ? std::move(config.assetDirectory)
+                                                      : std::filesystem::path(m_sceneDirectory).parent_path().string()),
       m_spriteLoader(std::move(config.spriteLoader)),
       m_tweens(std::make_unique<TweenManager>()),
       m_previous(g_current)
@@ -173,17 +177,47 @@ void Engine::Wake(Scene& scene)
     Lifecycle::Activate(roots);
 }
 
+namespace {
+
+// "EditScene" lives in edit.json: a file whose stem is the scene's name, with or without its
+// "Scene" suffix, in any letter case, is read first.
+bool NamesScene(const std::filesystem::path& file, std::string_view name)
+{
+    auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    const std::string stem = lower(file.stem().string());
+    std::string wanted = lower(name);
+    if (stem == wanted) return true;
+    if (wanted.ends_with("scene")) wanted.resize(wanted.size() - 5);
+    return !wanted.empty() && stem == wanted;
+}
+
+} // namespace
+
 Scene* Engine::LoadScene(std::string_view name)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(m_sceneDirectory, ec)) {
-        if (entry.path().extension() != ".json") continue;
-        std::ifstream in(entry.path());
-        const auto doc = nlohmann::json::parse(in, nullptr, false);
-        if (!doc.is_object() || doc.value("name", std::string()) != name) continue;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(m_sceneDirectory, ec))
+        if (entry.path().extension() == ".json") files.push_back(entry.path());
+    std::stable_partition(files.begin(), files.end(), [&](const fs::path& f) { return NamesScene(f, name); });
+    for (const fs::path& file : files) {
         std::string error;
-        auto scene = SceneReader::Read(doc, entry.path().string(), error);
+        const std::optional<nlohmann::json> doc = platform::ReadJsonFile(file.string(), error);
+        if (!doc) {
+            // A file named after the scene that does not parse is the scene, malformed.
+            if (NamesScene(file, name)) {
+                Debug::Log("Scene '" + std::string(name) + "': malformed: " + error);
+                return nullptr;
+            }
+            continue;
+        }
+        if (!doc->is_object() || !(*doc).contains("name") || (*doc)["name"] != name) continue;
+        auto scene = SceneReader::Read(*doc, file.string(), error);
         if (!scene) {
             Debug::Log(error);
             return nullptr;

@@ -37,10 +37,11 @@ struct AsyncOperation {
 };
 
 struct EngineConfig {
-    std::unique_ptr<Clock> clock;           // fixed 30 fps when null
+    std::unique_ptr<Clock> clock; // fixed 30 fps when null
     uint64_t seed = 1;
-    platform::HostBridge* host = nullptr;   // not owned
-    std::string sceneDirectory;             // where LoadScene finds "<dir>/*.json"
+    platform::HostBridge* host = nullptr; // not owned
+    std::string sceneDirectory;           // where LoadScene finds "<dir>/*.json"
+    std::string assetDirectory;           // where prefab paths start; empty: the scene folder's parent
     std::function<SpritePtr(std::string_view)> spriteLoader; // sprite assets named in scenes
 };
 
@@ -112,6 +113,7 @@ public:
     [[nodiscard]] platform::HostBridge* Host() const { return m_host; }
     [[nodiscard]] Clock& GetClock() { return *m_clock; }
     [[nodiscard]] SpritePtr LoadSprite(std::string_view name) const;
+    [[nodiscard]] const std::string& AssetDirectory() const { return m_assetDirectory; }
 
     [[nodiscard]] float DeltaTime() const { return m_deltaTime; }
     [[nodiscard]] double TimeSinceStart() const { return m_time; }
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<Clock> m_clock;
     platform::HostBridge* m_host;
     std::string m_sceneDirectory;
+    std::string m_assetDirectory;
     std::function<SpritePtr(std::string_view)> m_spriteLoader;
     std::unique_ptr<TweenManager> m_tweens;
     std::vector<std::unique_ptr<Scene>> m_scenes;

@@ -1,23 +1,47 @@
 #include "engine/core/SceneReader.hpp"
 
+#include "engine/core/Component.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/render/SpriteAssets.hpp"
+#include "platform/json/JsonFile.hpp"
 
 #include <filesystem>
-#include <fstream>
 
 namespace zorvane::engine {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr int kMaxPrefabDepth = 16; // a prefab that names itself would otherwise never end
+
+bool InsideFolder(const std::string& relative)
+{
+    if (relative.empty() || relative.front() == '/') return false;
+    for (const auto& part : fs::path(relative))
+        if (part == "..") return false;
+    return true;
+}
+
+struct ReaderSetup {
+    std::string origin;
+    std::string rootDirectory;   // where prefab paths start
+    std::string prefabDirectory; // set while reading a prefab: its sprites and its root for paths
+    int depth = 0;
+};
 
 class Reader final : public SceneContext {
 public:
-    explicit Reader(std::string origin) : m_origin(std::move(origin)) {}
+    explicit Reader(ReaderSetup setup) : m_setup(std::move(setup)) {}
 
     GameObject* FindObject(std::string_view path) override
     {
+        if (!m_setup.prefabDirectory.empty() || m_prefabRoot) {
+            if (roots.empty()) return nullptr;
+            return path == "." ? roots.front() : roots.front()->Find(path);
+        }
         const size_t slash = path.find('/');
         const std::string_view rootName = path.substr(0, slash);
         for (GameObject* root : roots) {
@@ -28,14 +52,8 @@ public:
         return nullptr;
     }
     void Defer(std::function<void()> resolve) override { m_deferred.push_back(std::move(resolve)); }
-    void Error(const std::string& message) override { Debug::Log("Scene " + m_origin + ": " + message); }
-    SpritePtr LoadSprite(std::string_view name) override
-    {
-        const Engine* engine = Engine::TryCurrent();
-        SpritePtr sprite = engine ? engine->LoadSprite(name) : nullptr;
-        if (!sprite) Error("no sprite '" + std::string(name) + "'");
-        return sprite;
-    }
+    void Error(const std::string& message) override { Debug::Log("Scene " + m_setup.origin + ": " + message); }
+    SpritePtr LoadSprite(std::string_view name) override;
 
     void ResolveAll()
     {
@@ -44,6 +62,9 @@ public:
         m_deferred.clear();
     }
 
+    // Paths in an in-memory prefab are relative to its root, as in a prefab file.
+    void TreatAsPrefab() { m_prefabRoot = true; }
+
     std::unique_ptr<GameObject> Build(const json& node, const std::string& where);
 
     std::vector<GameObject*> roots;
@@ -51,10 +72,32 @@ public:
 private:
     void ReadTransform(const json& node, GameObject& object, const std::string& where);
     void ReadComponent(const json& node, GameObject& object, const std::string& where);
+    void ReadFields(const json& fields, Component& component, const TypeInfo& type, const std::string& where);
+    void ReadContent(const json& node, GameObject& object, const std::string& where);
+    std::unique_ptr<GameObject> BuildInstance(const json& node, const std::string& parentPath);
+    void ApplyOverrides(const json& overrides, GameObject& root, const std::string& where);
 
-    std::string m_origin;
+    ReaderSetup m_setup;
+    bool m_prefabRoot = false;
     std::vector<std::function<void()>> m_deferred;
 };
+
+SpritePtr Reader::LoadSprite(std::string_view name)
+{
+    SpritePtr sprite;
+    if (!m_setup.prefabDirectory.empty()) {
+        const std::string file(name.substr(0, name.rfind('@')));
+        std::error_code ec;
+        if (InsideFolder(file) && fs::is_regular_file(fs::path(m_setup.prefabDirectory) / file, ec))
+            sprite = LoadSpriteAsset(m_setup.prefabDirectory, name);
+    }
+    if (!sprite) {
+        const Engine* engine = Engine::TryCurrent();
+        sprite = engine ? engine->LoadSprite(name) : nullptr;
+    }
+    if (!sprite) Error("no sprite '" + std::string(name) + "'");
+    return sprite;
+}
 
 void Reader::ReadTransform(const json& node, GameObject& object, const std::string& where)
 {
@@ -74,6 +117,20 @@ void Reader::ReadTransform(const json& node, GameObject& object, const std::stri
     }
 }
 
+void Reader::ReadFields(const json& fields, Component& component, const TypeInfo& type, const std::string& where)
+{
+    if (!fields.is_object()) {
+        Error(where + ": \"fields\" must be an object");
+        return;
+    }
+    for (const auto& [key, value] : fields.items()) {
+        const FieldInfo* field = type.FindField(key);
+        if (!field) Error(where + ": unknown field '" + key + "'");
+        else if (!field->read(component, value, *this))
+            Error(where + ": field '" + key + "' has a value of the wrong type");
+    }
+}
+
 void Reader::ReadComponent(const json& node, GameObject& object, const std::string& where)
 {
     if (!node.is_object() || !node.contains("type") || !node["type"].is_string()) {
@@ -89,18 +146,31 @@ void Reader::ReadComponent(const json& node, GameObject& object, const std::stri
     std::unique_ptr<Component> created = type->create();
     created->Bind(object, type);
     Component& component = object.Attach(std::move(created));
-    if (node.contains("fields")) {
-        const json& fields = node["fields"];
-        if (!fields.is_object()) Error(where + "/" + typeName + ": \"fields\" must be an object");
-        else
-            for (const auto& [key, value] : fields.items()) {
-                const FieldInfo* field = type->FindField(key);
-                if (!field) Error(where + "/" + typeName + ": unknown field '" + key + "'");
-                else if (!field->read(component, value, *this))
-                    Error(where + "/" + typeName + ": field '" + key + "' has a value of the wrong type");
-            }
+    if (node.contains("fields")) ReadFields(node["fields"], component, *type, where + "/" + typeName);
+    if (node.contains("enabled")) {
+        if (node["enabled"].is_boolean()) component.SetEnabled(node["enabled"].get<bool>());
+        else Error(where + "/" + typeName + ": \"enabled\" must be true or false");
     }
-    if (node.contains("enabled") && node["enabled"].is_boolean()) component.SetEnabled(node["enabled"].get<bool>());
+}
+
+void Reader::ReadContent(const json& node, GameObject& object, const std::string& where)
+{
+    if (node.contains("active")) {
+        if (node["active"].is_boolean()) object.SetActive(node["active"].get<bool>());
+        else Error(where + ": \"active\" must be true or false");
+    }
+    ReadTransform(node, object, where);
+    if (node.contains("components")) {
+        if (!node["components"].is_array()) Error(where + ": \"components\" must be an array");
+        else
+            for (const auto& c : node["components"]) ReadComponent(c, object, where);
+    }
+    if (node.contains("children")) {
+        if (!node["children"].is_array()) Error(where + ": \"children\" must be an array");
+        else
+            for (const auto& c : node["children"])
+                if (auto child = Build(c, where)) object.AddChild(std::move(child));
+    }
 }
 
 std::unique_ptr<GameObject> Reader::Build(const json& node, const std::string& parentPath)
@@ -109,52 +179,112 @@ std::unique_ptr<GameObject> Reader::Build(const json& node, const std::string& p
         Error(parentPath + ": an object must be a JSON object");
         return nullptr;
     }
-    auto object = std::make_unique<GameObject>(node.value("name", std::string("GameObject")));
+    if (node.contains("prefab")) return BuildInstance(node, parentPath);
+    std::string name = "GameObject";
+    if (node.contains("name")) {
+        if (node["name"].is_string()) name = node["name"].get<std::string>();
+        else Error(parentPath + ": \"name\" must be a string");
+    }
+    auto object = std::make_unique<GameObject>(std::move(name));
     const std::string where = parentPath.empty() ? object->name : parentPath + "/" + object->name;
-    if (node.contains("active") && node["active"].is_boolean()) object->SetActive(node["active"].get<bool>());
-    ReadTransform(node, *object, where);
     if (parentPath.empty()) roots.push_back(object.get());
-    if (node.contains("components")) {
-        if (!node["components"].is_array()) Error(where + ": \"components\" must be an array");
-        else
-            for (const auto& c : node["components"]) ReadComponent(c, *object, where);
-    }
-    if (node.contains("children")) {
-        if (!node["children"].is_array()) Error(where + ": \"children\" must be an array");
-        else
-            for (const auto& c : node["children"])
-                if (auto child = Build(c, where)) object->AddChild(std::move(child));
-    }
+    ReadContent(node, *object, where);
     return object;
+}
+
+std::unique_ptr<GameObject> Reader::BuildInstance(const json& node, const std::string& parentPath)
+{
+    const json& prefab = node["prefab"];
+    const std::string relative = prefab.is_string() ? prefab.get<std::string>() : std::string();
+    const std::string label = parentPath + (parentPath.empty() ? "" : ": ") + "prefab '" + relative + "'";
+    if (!InsideFolder(relative)) {
+        Error(label + ": must be a path inside the asset folder");
+        return nullptr;
+    }
+    if (m_setup.depth >= kMaxPrefabDepth) {
+        Error(label + ": prefabs nested too deep");
+        return nullptr;
+    }
+    const fs::path file = fs::path(m_setup.rootDirectory) / relative;
+    std::string error;
+    const std::optional<json> document = platform::ReadJsonFile(file.string(), error);
+    if (!document) {
+        Error(label + ": " + error);
+        return nullptr;
+    }
+    Reader inner({file.string(), m_setup.rootDirectory, file.parent_path().string(), m_setup.depth + 1});
+    std::unique_ptr<GameObject> object = inner.Build(*document, "");
+    if (!object) return nullptr;
+    inner.ResolveAll();
+
+    if (node.contains("name")) {
+        if (node["name"].is_string()) object->name = node["name"].get<std::string>();
+        else Error(label + ": \"name\" must be a string");
+    }
+    const std::string where = parentPath.empty() ? object->name : parentPath + "/" + object->name;
+    if (parentPath.empty()) roots.push_back(object.get());
+    ReadContent(node, *object, where);
+    if (node.contains("overrides")) ApplyOverrides(node["overrides"], *object, where);
+    return object;
+}
+
+void Reader::ApplyOverrides(const json& overrides, GameObject& root, const std::string& where)
+{
+    if (!overrides.is_object()) {
+        Error(where + ": \"overrides\" must be an object of paths");
+        return;
+    }
+    for (const auto& [path, types] : overrides.items()) {
+        GameObject* target = path == "." ? &root : root.Find(path);
+        const std::string at = where + (path == "." ? "" : "/" + path);
+        if (!target) {
+            Error(where + ": override of '" + path + "', which the prefab does not have");
+            continue;
+        }
+        if (!types.is_object()) {
+            Error(at + ": an override must be an object of component types");
+            continue;
+        }
+        for (const auto& [typeName, fields] : types.items()) {
+            Component* component = target->GetComponent(typeName);
+            if (!component || !component->Type()) Error(at + ": no component '" + typeName + "' to override");
+            else ReadFields(fields, *component, *component->Type(), at + "/" + typeName);
+        }
+    }
+}
+
+std::string DefaultRootDirectory()
+{
+    const Engine* engine = Engine::TryCurrent();
+    return engine ? engine->AssetDirectory() : std::string();
 }
 
 } // namespace
 
 std::unique_ptr<Scene> SceneReader::ReadFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "Scene file " + path + ": cannot be opened";
+    const std::optional<json> document = platform::ReadJsonFile(path, error);
+    if (!document) {
+        error = "Scene file " + error;
         return nullptr;
     }
-    json document = json::parse(in, nullptr, false);
-    if (document.is_discarded()) {
-        error = "Scene file " + path + ": not valid JSON";
-        return nullptr;
-    }
-    auto scene = Read(document, path, error);
-    return scene;
+    return Read(*document, path, error);
 }
 
-std::unique_ptr<Scene> SceneReader::Read(const json& document, const std::string& origin, std::string& error)
+std::unique_ptr<Scene> SceneReader::Read(const json& document, const std::string& origin, std::string& error,
+                                         const std::string& rootDirectory)
 {
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         error = "Scene " + origin + ": expected {\"name\": ..., \"objects\": [...]}";
         return nullptr;
     }
-    std::string name = document.value("name", std::filesystem::path(origin).stem().string());
-    auto scene = std::make_unique<Scene>(std::move(name));
-    Reader reader(origin);
+    const json& name = document.contains("name") ? document["name"] : json(fs::path(origin).stem().string());
+    if (!name.is_string()) {
+        error = "Scene " + origin + ": \"name\" must be a string";
+        return nullptr;
+    }
+    auto scene = std::make_unique<Scene>(name.get<std::string>());
+    Reader reader({origin, rootDirectory.empty() ? DefaultRootDirectory() : rootDirectory, {}, 0});
     for (const auto& node : document["objects"])
         if (auto object = reader.Build(node, "")) scene->AddRoot(std::move(object));
     reader.ResolveAll();
@@ -163,8 +293,29 @@ std::unique_ptr<Scene> SceneReader::Read(const json& document, const std::string
 
 std::unique_ptr<GameObject> SceneReader::Instantiate(const json& object, const std::string& origin)
 {
-    Reader reader(origin);
+    Reader reader({origin, DefaultRootDirectory(), {}, 0});
+    reader.TreatAsPrefab();
     auto root = reader.Build(object, "");
+    reader.ResolveAll();
+    return root;
+}
+
+std::unique_ptr<GameObject> SceneReader::InstantiateFile(const std::string& path, std::string& error,
+                                                         const std::string& rootDirectory)
+{
+    const std::optional<json> document = platform::ReadJsonFile(path, error);
+    if (!document) return nullptr;
+    const std::string folder = fs::path(path).parent_path().string();
+    if (!document->is_object()) {
+        error = path + ": a prefab must be one JSON object";
+        return nullptr;
+    }
+    Reader reader({path, rootDirectory.empty() ? folder : rootDirectory, folder, 0});
+    auto root = reader.Build(*document, "");
+    if (!root) {
+        error = path + ": not a prefab";
+        return nullptr;
+    }
     reader.ResolveAll();
     return root;
 }

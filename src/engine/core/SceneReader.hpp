@@ -14,17 +14,28 @@ namespace zorvane::engine {
 //   {"name": "EditScene", "objects": [OBJECT...]}
 //   OBJECT: {"name": N, "active": bool, "position": [x,y,z], "rotation": Q, "scale": [x,y,z],
 //            "components": [{"type": T, "enabled": bool, "fields": {...}}], "children": [OBJECT...]}
-// Problems inside a well-formed file (an unknown type or field, a value of the wrong type,
-// a path that names nothing) are logged and skipped; the rest of the scene still loads.
+// or an instance of a prefab (a file holding one OBJECT, its pictures beside it):
+//   {"prefab": "themes/Rain/Rain.json", "name", "active", "position", "rotation", "scale",
+//    "overrides": {"Child/Path" or ".": {"Type": {"field": value}}}, "components": [...], "children": [...]}
+// Prefab paths are relative to the root folder (the asset folder, or a bundle's root). Inside a
+// prefab, references are paths below its root ("." is the root) and sprites are looked up in the
+// prefab's folder before the asset folder; overrides are read in the file that holds the instance.
+// Problems inside a well-formed file (an unknown type or field, a value of the wrong type, a path
+// that names nothing, a prefab that cannot be read) are logged and skipped; the rest still loads.
 class SceneReader {
 public:
     // Null with `error` set when the file is missing or is not a scene.
     [[nodiscard]] static std::unique_ptr<Scene> ReadFile(const std::string& path, std::string& error);
+    // `rootDirectory` is where prefab paths start; empty: the current engine's asset folder.
     [[nodiscard]] static std::unique_ptr<Scene> Read(const nlohmann::json& document, const std::string& origin,
-                                                     std::string& error);
-    // Builds one object tree (a prefab); paths in it are relative to its root.
+                                                     std::string& error, const std::string& rootDirectory = {});
+    // Builds one object tree (a prefab) held in memory; paths in it are relative to its root.
     [[nodiscard]] static std::unique_ptr<GameObject> Instantiate(const nlohmann::json& object,
                                                                  const std::string& origin);
+    // Builds the prefab file at `path`, its sprites looked up beside it; nested prefab paths start at
+    // `rootDirectory` (empty: the file's own folder). Null with `error` set when it cannot be read.
+    [[nodiscard]] static std::unique_ptr<GameObject> InstantiateFile(const std::string& path, std::string& error,
+                                                                     const std::string& rootDirectory = {});
 };
 
 } // namespace zorvane::engine

@@ -112,11 +112,11 @@ TEST_F(SceneTest, MalformedFilesAreErrorsNamingTheFile)
     std::ofstream(dir + "/shape.json") << R"({"objects": 3})";
     std::string error;
     EXPECT_EQ(SceneReader::ReadFile(dir + "/bad.json", error), nullptr);
-    EXPECT_EQ(error, "Scene file " + dir + "/bad.json: not valid JSON");
+    EXPECT_EQ(error.rfind("Scene file " + dir + "/bad.json:1:4: syntax error", 0), 0u) << error;
     EXPECT_EQ(SceneReader::ReadFile(dir + "/shape.json", error), nullptr);
     EXPECT_NE(error.find("expected {\"name\""), std::string::npos);
     EXPECT_EQ(SceneReader::ReadFile(dir + "/absent.json", error), nullptr);
-    EXPECT_EQ(error, "Scene file " + dir + "/absent.json: cannot be opened");
+    EXPECT_EQ(error, "Scene file " + dir + "/absent.json: cannot be opened: No such file or directory");
 }
 
 TEST_F(SceneTest, BindingsCallOperationsWithTheirArgumentOrTheEventsOwn)
