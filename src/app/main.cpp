@@ -1,4 +1,5 @@
 #include "app/BeatsCommand.hpp"
+#include "app/BundleCommand.hpp"
 #include "app/EffectsSheet.hpp"
 #include "app/Headless.hpp"
 #include "app/RenderCommand.hpp"
@@ -50,7 +51,9 @@ int main(int argc, char** argv)
     double seconds = 5.0;
     CLI::App* run = app.add_subcommand("run", "run the module headless on the fixed clock and print its log");
     AddRunOptions(*run, options);
-    run->add_option("--seconds", seconds, "engine seconds to run")->capture_default_str()->check(CLI::NonNegativeNumber);
+    run->add_option("--seconds", seconds, "engine seconds to run")
+        ->capture_default_str()
+        ->check(CLI::NonNegativeNumber);
 
     zorvane::app::BeatsOptions beats;
     CLI::App* beatsCommand = app.add_subcommand("beats", "print the beats the detector hears in a song");
@@ -71,7 +74,8 @@ int main(int argc, char** argv)
 
     zorvane::app::RenderOptions render;
     render.run.assetDirectory = options.assetDirectory;
-    CLI::App* renderCommand = app.add_subcommand("render", "record the composition to MP4 headless, faster than real time");
+    CLI::App* renderCommand =
+        app.add_subcommand("render", "record the composition to MP4 headless, faster than real time");
     AddRunOptions(*renderCommand, render.run);
     renderCommand->add_option("-o", render.outputFolder, "output folder")->capture_default_str();
     renderCommand->add_flag("--quiet", render.quiet, "no progress bar");
@@ -79,11 +83,15 @@ int main(int argc, char** argv)
 
     std::string sheetPhoto;
     std::string sheetPath;
-    CLI::App* effectsCommand = app.add_subcommand("effects", "a contact sheet of the twenty effect options on one photo");
+    CLI::App* effectsCommand =
+        app.add_subcommand("effects", "a contact sheet of the twenty effect options on one photo");
     effectsCommand->add_option("photo", sheetPhoto, "photo file")->required();
     effectsCommand->add_option("-o", sheetPath, "output PNG")->required();
 
+    const zorvane::app::BundleCommand bundle(app);
+
     CLI11_PARSE(app, argc, argv);
+    if (bundle.Parsed()) return bundle.Run();
     if (effectsCommand->parsed()) {
         // The module's log lines (its handlers log as they run) are not the sheet's business.
         zorvane::platform::Log::SetSink(nullptr);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+namespace zorvane::app {
+
+// `zorvane bundle pack DIR -o theme.zip` and `zorvane bundle check FILE`: make a theme bundle from
+// a folder, or say what is in one or why the loader would refuse it.
+class BundleCommand {
+public:
+    explicit BundleCommand(CLI::App& app);
+
+    [[nodiscard]] bool Parsed() const;
+    [[nodiscard]] int Run() const;
+
+private:
+    CLI::App* m_pack = nullptr;
+    CLI::App* m_check = nullptr;
+    std::string m_folder;
+    std::string m_output;
+    std::string m_file;
+};
+
+// Checks a bundle file as the loader would; on success `summary` says what it holds.
+[[nodiscard]] bool CheckBundleFile(const std::string& path, std::string& summary, std::string& error);
+
+} // namespace zorvane::app
