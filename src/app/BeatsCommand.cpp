@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <string_view>
 #include <sstream>
 
 namespace zorvane::app {
@@ -18,55 +20,78 @@ namespace {
 
 using Bands = std::array<float, 12>;
 
-// One line of 12 comma-separated numbers per frame; false with `error` naming the line.
-bool ReadBandsCsv(const std::string& path, std::vector<Bands>& frames, std::string& error)
+// Longer lines are refused before they are kept: a file without line breaks (/dev/zero) must
+// not fill memory.
+constexpr std::streamsize kMaxCsvLineBytes = 4096;
+
+// Parses one line of 12 comma-separated finite numbers.
+bool ParseBands(const char* line, Bands& bands)
+{
+    std::stringstream cells{std::string(line)};
+    std::string cell;
+    size_t count = 0;
+    while (std::getline(cells, cell, ',')) {
+        char* end = nullptr;
+        const float value = std::strtof(cell.c_str(), &end);
+        if (end == cell.c_str() || (*end != '\0' && *end != '\r' && *end != ' ') || count >= bands.size() ||
+            !std::isfinite(value))
+            return false;
+        bands[count++] = value;
+    }
+    return count == bands.size();
+}
+
+// One line of 12 comma-separated numbers per frame, handed on as it is read; false with
+// `error` naming the line.
+bool ReadBandsCsv(const std::string& path, const std::function<void(const Bands&)>& onFrame, std::string& error)
 {
     std::ifstream in(path);
     if (!in) {
         error = "bands file " + path + ": cannot be opened";
         return false;
     }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (line.empty() || line == "\r") continue;
-        Bands bands{};
-        std::stringstream cells(line);
-        std::string cell;
-        size_t count = 0;
-        while (std::getline(cells, cell, ',')) {
-            char* end = nullptr;
-            const float value = std::strtof(cell.c_str(), &end);
-            if (end == cell.c_str() || (*end != '\0' && *end != '\r' && *end != ' ') || count >= bands.size()) {
-                error = "bands file " + path + ": line " + std::to_string(number) + " needs 12 numbers";
-                return false;
-            }
-            bands[count++] = value;
+    std::vector<char> line(static_cast<size_t>(kMaxCsvLineBytes) + 1);
+    for (int number = 1;; ++number) {
+        in.getline(line.data(), static_cast<std::streamsize>(line.size()));
+        if (in.bad()) {
+            error = "bands file " + path + ": cannot be read";
+            return false;
         }
-        if (count != bands.size()) {
+        if (in.fail()) {
+            if (in.eof() && in.gcount() == 0) return true;
+            error = "bands file " + path + ": line " + std::to_string(number) + " is longer than " +
+                    std::to_string(kMaxCsvLineBytes) + " bytes";
+            return false;
+        }
+        if (line[0] == '\0' || std::string_view(line.data()) == "\r") continue;
+        Bands bands{};
+        if (!ParseBands(line.data(), bands)) {
             error = "bands file " + path + ": line " + std::to_string(number) + " needs 12 numbers";
             return false;
         }
-        frames.push_back(bands);
+        onFrame(bands);
     }
-    return true;
 }
 
 int RunBandsCsv(const BeatsOptions& options)
 {
-    std::vector<Bands> frames;
-    std::string error;
-    if (!ReadBandsCsv(options.bandsCsvPath, frames, error)) {
-        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
     engine::GameObject holder("AudioProcessor");
     auto& detector = holder.AddComponent<AudioProcessor>();
     if (options.gThresh) detector.gThresh = *options.gThresh;
     detector.StartWithoutSource(44100, 1024);
-    for (size_t f = 0; f < frames.size(); ++f) {
-        const BeatFrame result = detector.ProcessAverages(frames[f]);
-        std::printf("%zu,%s,%d,%d,%d\n", f, engine::FormatFloat(result.onset).c_str(), result.period,
-                    result.beat ? 1 : 0, result.best);
+    size_t frame = 0;
+    std::string error;
+    const bool read = ReadBandsCsv(
+        options.bandsCsvPath,
+        [&](const Bands& bands) {
+            const BeatFrame result = detector.ProcessAverages(bands);
+            std::printf("%zu,%s,%d,%d,%d\n", frame++, engine::FormatFloat(result.onset).c_str(), result.period,
+                        result.beat ? 1 : 0, result.best);
+        },
+        error);
+    if (!read) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
     }
     return 0;
 }
@@ -116,6 +141,10 @@ int RunBeats(const BeatsOptions& options)
 {
     if (options.fps <= 0 || options.fps > 240) {
         std::fprintf(stderr, "zorvane: --fps must be between 1 and 240\n");
+        return 2;
+    }
+    if (options.gThresh && !std::isfinite(*options.gThresh)) {
+        std::fprintf(stderr, "zorvane: --gthresh must be a finite number\n");
         return 2;
     }
     if (!options.bandsCsvPath.empty()) return RunBandsCsv(options);

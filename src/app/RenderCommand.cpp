@@ -51,6 +51,22 @@ double LastRecordingEnd(const std::vector<SessionEntry>& entries)
     return end;
 }
 
+// One recording runs at a time: each holds an encoder and its frame queues. An empty text, or
+// which entries overlap.
+std::string OverlappingRecordings(const std::vector<SessionEntry>& entries)
+{
+    const SessionEntry* previous = nullptr;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const SessionEntry& e = entries[i];
+        if (e.kind != SessionEntry::Kind::Record) continue;
+        if (previous && e.at < previous->at + previous->recordSeconds)
+            return "session entry " + std::to_string(i) + " starts a recording before the one before it ends; " +
+                   "one recording runs at a time";
+        previous = &e;
+    }
+    return {};
+}
+
 } // namespace
 
 int RunRender(const RenderOptions& options)
@@ -76,6 +92,10 @@ int RunRender(const RenderOptions& options)
     auto run = Headless::Start(options.run, error);
     if (!run) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    if (const std::string overlap = OverlappingRecordings(run->Session().Entries()); !overlap.empty()) {
+        std::fprintf(stderr, "zorvane: %s\n", overlap.c_str());
         return 2;
     }
     engine::Engine& engine = run->Engine();

@@ -2,6 +2,7 @@
 
 #include "platform/json/JsonFile.hpp"
 
+#include "app/Limits.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/ui/Widgets.hpp"
@@ -29,12 +30,29 @@ std::optional<engine::TouchPhase> PhaseOf(const std::string& phase)
     return std::nullopt;
 }
 
+// Reads j[key] as a number in [low, high]; returns what is wrong, or an empty text.
+std::string ReadNumber(const json& j, const char* key, double low, double high, double& out)
+{
+    if (!j.contains(key) || !j[key].is_number()) return "\"" + std::string(key) + "\" must be a number";
+    out = j[key].get<double>();
+    const std::string problem = RangeProblem(out, low, high);
+    return problem.empty() ? problem : "\"" + std::string(key) + "\" " + problem;
+}
+
+std::string ReadPointerValue(const json& j, const char* key, float& out)
+{
+    double value = 0.0;
+    std::string problem = ReadNumber(j, key, -kMaxPointerValue, kMaxPointerValue, value);
+    out = static_cast<float>(value);
+    return problem;
+}
+
 // Fills `entry` from one JSON entry; returns what is wrong, or an empty text.
 std::string ParseEntry(const json& j, SessionEntry& entry)
 {
     if (!j.is_object()) return "must be an object";
     if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0) return "needs \"at\": seconds >= 0";
-    entry.at = j["at"].get<double>();
+    if (std::string problem = ReadNumber(j, "at", 0.0, kMaxEngineSeconds, entry.at); !problem.empty()) return problem;
     if (j.contains("text")) {
         if (!j["text"].is_string()) return "\"text\" must be a text";
         entry.text = j["text"].get<std::string>();
@@ -65,8 +83,12 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
     } else if (j.contains("key")) {
         entry.kind = SessionEntry::Kind::Key;
         if (j["key"] != "back") return "\"key\" must be \"back\"";
-        entry.frames = j.value("frames", 1);
-        if (!j.value("frames", json(1)).is_number_integer() || entry.frames < 1) return "\"frames\" must be >= 1";
+        const json frames = j.value("frames", json(1));
+        // Checked as a whole number first: 1e20 or 4294967297 must not become some int.
+        if (!frames.is_number_integer() || (frames.is_number_unsigned() && frames.get<uint64_t>() > kMaxKeyFrames) ||
+            frames.get<int64_t>() < 1 || frames.get<int64_t>() > kMaxKeyFrames)
+            return "\"frames\" must be a whole number from 1 to " + std::to_string(kMaxKeyFrames);
+        entry.frames = frames.get<int>();
     } else if (j.contains("touch")) {
         entry.kind = SessionEntry::Kind::Touch;
         const json& t = j["touch"];
@@ -74,15 +96,19 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
         if (!t.is_object() || !ReadText(t, "phase", phase) || !PhaseOf(phase) || !t.contains("x") ||
             !t["x"].is_number() || !t.contains("y") || !t["y"].is_number())
             return "\"touch\" needs \"phase\" (began, moved, ended), \"x\" and \"y\"";
-        entry.touch = {0, *PhaseOf(phase), {t["x"].get<float>(), t["y"].get<float>()}};
+        engine::Vec2 at;
+        if (std::string problem = ReadPointerValue(t, "x", at.x); !problem.empty()) return "touch " + problem;
+        if (std::string problem = ReadPointerValue(t, "y", at.y); !problem.empty()) return "touch " + problem;
+        entry.touch = {0, *PhaseOf(phase), at};
     } else if (j.contains("record")) {
         entry.kind = SessionEntry::Kind::Record;
         if (!j["record"].is_number() || j["record"].get<double>() <= 0) return "\"record\" must be seconds > 0";
-        entry.recordSeconds = j["record"].get<double>();
+        if (std::string problem = ReadNumber(j, "record", 0.0, kMaxRecordSeconds, entry.recordSeconds);
+            !problem.empty())
+            return problem;
     } else if (j.contains("scroll")) {
         entry.kind = SessionEntry::Kind::Scroll;
-        if (!j["scroll"].is_number()) return "\"scroll\" must be a number";
-        entry.scroll = j["scroll"].get<float>();
+        if (std::string problem = ReadPointerValue(j, "scroll", entry.scroll); !problem.empty()) return problem;
     } else {
         return "needs one of \"message\", \"call\", \"tap\", \"type\", \"key\", \"touch\", \"scroll\", \"record\"";
     }

@@ -2,6 +2,7 @@
 #include "app/BundleCommand.hpp"
 #include "app/EffectsSheet.hpp"
 #include "app/Headless.hpp"
+#include "app/Limits.hpp"
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
 
@@ -11,6 +12,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -24,6 +27,19 @@ void AddRunOptions(CLI::App& command, HeadlessOptions& options)
     command.add_option("--fps", options.fps, "frames per second of the fixed clock")->capture_default_str();
     command.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
     command.add_option("--assets", options.assetDirectory, "asset folder")->capture_default_str();
+}
+
+// CLI::Range lets nan through; every number from outside must also be finite.
+CLI::Validator FiniteRange(double low, double high)
+{
+    return CLI::Validator(
+        [low, high](std::string& text) {
+            double value = 0.0;
+            if (!CLI::detail::lexical_cast(text, value)) return std::string("not a number: ") + text;
+            const std::string problem = zorvane::app::RangeProblem(value, low, high);
+            return problem.empty() ? problem : text + " " + problem;
+        },
+        zorvane::app::LimitText(low) + " to " + zorvane::app::LimitText(high));
 }
 
 int Run(const HeadlessOptions& options, double seconds)
@@ -40,7 +56,7 @@ int Run(const HeadlessOptions& options, double seconds)
 
 } // namespace
 
-int main(int argc, char** argv)
+int Main(int argc, char** argv)
 {
     zorvane::platform::QuietMediaLibraryLogs();
     CLI::App app{"Zorvane: music videos from a song, photos and a theme"};
@@ -53,7 +69,7 @@ int main(int argc, char** argv)
     AddRunOptions(*run, options);
     run->add_option("--seconds", seconds, "engine seconds to run")
         ->capture_default_str()
-        ->check(CLI::NonNegativeNumber);
+        ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
 
     zorvane::app::BeatsOptions beats;
     CLI::App* beatsCommand = app.add_subcommand("beats", "print the beats the detector hears in a song");
@@ -67,10 +83,16 @@ int main(int argc, char** argv)
     snapshot.run.assetDirectory = options.assetDirectory;
     CLI::App* snapshotCommand = app.add_subcommand("snapshot", "write the frame the camera sees at a time (PNG)");
     AddRunOptions(*snapshotCommand, snapshot.run);
-    snapshotCommand->add_option("--at", snapshot.atSeconds, "engine seconds")->required();
+    snapshotCommand->add_option("--at", snapshot.atSeconds, "engine seconds")
+        ->required()
+        ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
     snapshotCommand->add_option("-o", snapshot.outputPath, "output PNG")->required();
-    snapshotCommand->add_option("--width", snapshot.width, "frame width in pixels")->capture_default_str();
-    snapshotCommand->add_option("--height", snapshot.height, "frame height in pixels")->capture_default_str();
+    snapshotCommand->add_option("--width", snapshot.width, "frame width in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(1, zorvane::app::kMaxSnapshotSide));
+    snapshotCommand->add_option("--height", snapshot.height, "frame height in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(1, zorvane::app::kMaxSnapshotSide));
 
     zorvane::app::RenderOptions render;
     render.run.assetDirectory = options.assetDirectory;
@@ -105,4 +127,19 @@ int main(int argc, char** argv)
     if (run->parsed()) return Run(options, seconds);
     if (beatsCommand->parsed()) return zorvane::app::RunBeats(beats);
     return 0;
+}
+
+int main(int argc, char** argv)
+{
+    // Whatever escapes a command ends here with one line, never as an abort.
+    try {
+        return Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "zorvane: out of memory\n");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zorvane: unexpected failure: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "zorvane: unexpected failure\n");
+    }
+    return 4;
 }
