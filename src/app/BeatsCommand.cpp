@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 
 namespace zorvane::app {
 namespace {
@@ -127,8 +127,7 @@ int RunSong(const BeatsOptions& options)
     const auto frames = static_cast<int64_t>(std::ceil(clip->Length() * options.fps)) + 2;
     for (int64_t f = 0; f < frames; ++f) engine.Step();
     for (double t : beats) std::printf("%.3f\n", t);
-    if (!options.plotPath.empty() &&
-        !platform::WriteBandPlot(options.plotPath, levels, beats, options.fps, error)) {
+    if (!options.plotPath.empty() && !platform::WriteBandPlot(options.plotPath, levels, beats, options.fps, error)) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }

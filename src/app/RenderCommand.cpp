@@ -85,9 +85,8 @@ int RunRender(const RenderOptions& options)
     struct LogRedirect {
         platform::Log::Sink previous;
         ~LogRedirect() { platform::Log::SetSink(std::move(previous)); }
-    } redirect{platform::Log::SetSink([logTo](std::string_view line) {
-        std::fprintf(logTo, "%.*s\n", static_cast<int>(line.size()), line.data());
-    })};
+    } redirect{platform::Log::SetSink(
+        [logTo](std::string_view line) { std::fprintf(logTo, "%.*s\n", static_cast<int>(line.size()), line.data()); })};
     std::string error;
     auto run = Headless::Start(options.run, error);
     if (!run) {
@@ -124,9 +123,8 @@ int RunRender(const RenderOptions& options)
 
     ProgressBar progress(!options.quiet);
     const auto lastFrame = static_cast<int64_t>(std::ceil(end * fps)) + 1;
-    for (int64_t f = 0; f <= lastFrame || std::any_of(recorders.begin(), recorders.end(), [](const auto& r) {
-                            return !r->AfterFrame();
-                        });
+    for (int64_t f = 0; f <= lastFrame ||
+                        std::any_of(recorders.begin(), recorders.end(), [](const auto& r) { return !r->AfterFrame(); });
          ++f) {
         run->RunFrame();
         int64_t done = 0, total = 0;
