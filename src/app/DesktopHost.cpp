@@ -9,6 +9,7 @@ void DesktopHost::CallStatic(std::string_view className, std::string_view method
     if (!HasClass(className)) return;
     // Through the log, so hand-offs keep their place among the module's messages.
     platform::Log::Write("host: " + std::string(method) + " " + std::string(text));
+    if (onHandOff) onHandOff(method, text);
 }
 
 } // namespace zorvane::app

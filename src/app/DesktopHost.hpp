@@ -3,6 +3,7 @@
 #include "app/LaunchFile.hpp"
 #include "platform/host/HostBridge.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
     [[nodiscard]] platform::HostPlatform Platform() const override { return platform::HostPlatform::Android; }
     void Quit() override { m_quitRequested = true; }
     [[nodiscard]] bool QuitRequested() const { return m_quitRequested; }
+
+    // Called after each hand-off is logged, on the frame loop: how a desktop front end (the
+    // render command, the preview window) answers "openShareActivity", "selectAudio" and the rest.
+    std::function<void(std::string_view method, std::string_view text)> onHandOff;
 
 private:
     std::optional<LaunchFile> m_launch;

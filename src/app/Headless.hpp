@@ -31,6 +31,7 @@ public:
     void RunSeconds(double seconds);
     [[nodiscard]] engine::Engine& Engine() { return *m_engine; }
     [[nodiscard]] const DesktopHost& Host() const { return *m_host; }
+    [[nodiscard]] DesktopHost& Host() { return *m_host; }
     [[nodiscard]] SessionPlayer& Session() { return *m_session; }
 
 private:
