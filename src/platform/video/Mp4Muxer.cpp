@@ -7,10 +7,7 @@ namespace zorvane::platform {
 
 using av::Failure;
 
-Mp4Muxer::Mp4Muxer(std::string temporaryPath, std::string finalPath)
-    : m_temporaryPath(std::move(temporaryPath)),
-      m_finalPath(std::move(finalPath))
-{}
+Mp4Muxer::Mp4Muxer(RecordingFile file) : m_file(std::move(file)), m_temporaryPath(m_file.TemporaryPath()) {}
 
 Mp4Muxer::~Mp4Muxer()
 {
@@ -48,7 +45,6 @@ bool Mp4Muxer::Open(std::string& error)
         return false;
     }
     m_fileOpen = true;
-    m_created = true;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "movflags", "+faststart", 0);
     // The muxer may change each stream's time base here; packets are rescaled to it.
@@ -92,10 +88,7 @@ bool Mp4Muxer::Complete(std::string& error)
         status = closed;
         error = Failure("cannot close '" + m_temporaryPath + "'", closed);
     }
-    std::error_code renamed;
-    if (status >= 0) std::filesystem::rename(m_temporaryPath, m_finalPath, renamed);
-    if (renamed) error = "Mp4Writer: cannot rename to '" + m_finalPath + "': " + renamed.message();
-    if (status < 0 || renamed) {
+    if (status < 0 || !m_file.Publish(error)) {
         Discard();
         return false;
     }
@@ -110,7 +103,7 @@ void Mp4Muxer::Discard()
     if (m_fileOpen) avio_closep(&m_output->pb);
     m_fileOpen = false;
     std::error_code ignored;
-    if (m_created) std::filesystem::remove(m_temporaryPath, ignored);
+    std::filesystem::remove(m_temporaryPath, ignored); // created by RecordingFile::Claim, so ours
 }
 
 } // namespace zorvane::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/video/AvHandles.hpp"
+#include "platform/video/RecordingFile.hpp"
 
 #include <memory>
 #include <mutex>
@@ -8,12 +9,12 @@
 
 namespace zorvane::platform {
 
-// The MP4 container of one recording, written under a temporary name and moved to its final
-// name only by Complete. Streams are added and their encoders opened before Open; after it,
+// The MP4 container of one recording, written to the file's temporary name (already created)
+// and moved to a final name only by Complete. Streams are added and their encoders opened before Open; after it,
 // EncodeAndWrite may run on one thread per stream at once.
 class Mp4Muxer {
 public:
-    Mp4Muxer(std::string temporaryPath, std::string finalPath);
+    explicit Mp4Muxer(RecordingFile file);
     ~Mp4Muxer(); // Discard() unless Complete succeeded
     Mp4Muxer(const Mp4Muxer&) = delete;
     Mp4Muxer& operator=(const Mp4Muxer&) = delete;
@@ -21,7 +22,7 @@ public:
     [[nodiscard]] bool Init(std::string& error);
     [[nodiscard]] AVStream* AddStream();
     [[nodiscard]] bool NeedsGlobalHeader() const;
-    // Creates the temporary file and writes the header, asking for the index at the front.
+    // Opens the temporary file and writes the header, asking for the index at the front.
     [[nodiscard]] bool Open(std::string& error);
 
     // Sends a frame (null flushes) and writes every packet the encoder returns.
@@ -29,8 +30,9 @@ public:
                                       const AVFrame* frame, std::string& error);
 
     // After every stream is flushed: the trailer (which moves the index to the front), closing,
-    // and the rename. On failure nothing is left under either name.
+    // and the rename, to a free name. On failure nothing is left under either name.
     [[nodiscard]] bool Complete(std::string& error);
+    [[nodiscard]] const std::string& FinalPath() const { return m_file.FinalPath(); }
     void Discard();
 
 private:
@@ -38,13 +40,12 @@ private:
         void operator()(AVFormatContext* c) const { avformat_free_context(c); }
     };
 
+    RecordingFile m_file;
     std::string m_temporaryPath;
-    std::string m_finalPath;
     std::unique_ptr<AVFormatContext, OutputFree> m_output;
     std::mutex m_writeMutex; // one av_interleaved_write_frame at a time
     bool m_fileOpen = false;
-    bool m_created = false; // the temporary file is ours to remove
-    bool m_done = false;    // completed or discarded
+    bool m_done = false; // completed or discarded
 };
 
 } // namespace zorvane::platform

@@ -5,9 +5,7 @@
 #include "platform/video/FrameRate.hpp"
 #include "platform/video/H264Encoder.hpp"
 #include "platform/video/Mp4Muxer.hpp"
-#include "platform/video/OutputPath.hpp"
-
-#include <filesystem>
+#include "platform/video/RecordingFile.hpp"
 
 namespace zorvane::platform {
 namespace {
@@ -29,39 +27,20 @@ std::string ConfigProblem(const Mp4WriterConfig& c)
     return {};
 }
 
-// The final path, or an error when the folder cannot take the file.
-std::string FinalPathFor(const Mp4WriterConfig& config, std::string& error)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(config.outputFolder, ec)) {
-        error = "Mp4Writer: output folder missing: '" + config.outputFolder + "'";
-        return {};
-    }
-    const std::string name =
-        config.fileName.empty() ? RecordingFileName(".mp4", std::chrono::system_clock::now()) : config.fileName;
-    const fs::path path = fs::path(config.outputFolder) / name;
-    if (fs::exists(path, ec)) {
-        error = "Mp4Writer: file already exists: '" + path.string() + "'";
-        return {};
-    }
-    return path.string();
-}
-
-std::string TemporaryPathFor(const std::string& finalPath)
-{
-    const std::filesystem::path path(finalPath);
-    return (path.parent_path() / ("." + path.filename().string() + ".part")).string();
-}
-
 } // namespace
 
 std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std::string& error)
 {
     error.clear();
     if (const std::string problem = ConfigProblem(config); !problem.empty()) error = "Mp4Writer: " + problem;
-    const std::string finalPath = error.empty() ? FinalPathFor(config, error) : std::string();
-    auto muxer = std::make_unique<Mp4Muxer>(TemporaryPathFor(finalPath), finalPath);
+    std::optional<RecordingFile> file;
+    if (error.empty())
+        file = RecordingFile::Claim(config.outputFolder, config.fileName, std::chrono::system_clock::now(), error);
+    if (!file) {
+        Log::Write(error);
+        return nullptr;
+    }
+    auto muxer = std::make_unique<Mp4Muxer>(std::move(*file));
     auto video = std::make_unique<H264Encoder>();
     auto audio = std::make_unique<AacEncoder>();
     // As in FFmpeg's mux.c: container, encoders (their headers go into the container's), file.
@@ -71,13 +50,12 @@ std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std:
         Log::Write(error);
         return nullptr;
     }
-    return std::make_unique<Mp4Writer>(Key{}, config, std::move(muxer), std::move(video), std::move(audio), finalPath);
+    return std::make_unique<Mp4Writer>(Key{}, config, std::move(muxer), std::move(video), std::move(audio));
 }
 
 Mp4Writer::Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer,
-                     std::unique_ptr<H264Encoder> video, std::unique_ptr<AacEncoder> audio, std::string finalPath)
+                     std::unique_ptr<H264Encoder> video, std::unique_ptr<AacEncoder> audio)
     : m_config(config),
-      m_finalPath(std::move(finalPath)),
       m_muxer(std::move(muxer)),
       m_video(std::move(video)),
       m_audio(std::move(audio)),
@@ -191,7 +169,7 @@ void Mp4Writer::Settle()
         m_result.Settle({}, error);
         return;
     }
-    m_result.Settle(m_finalPath, {});
+    m_result.Settle(m_muxer->FinalPath(), {});
 }
 
 void Mp4Writer::Fail(const std::string& error)

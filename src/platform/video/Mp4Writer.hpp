@@ -24,9 +24,9 @@ class Mp4Muxer;
 // Writes one MP4 (H.264 High in yuv420p, AAC-LC, index at the front) from RGBA frames and
 // float samples stamped by a RecordingClock. Behind a queue of config.videoQueueFrames frames
 // one thread converts RGBA to YUV and another feeds x264; audio encodes on a third, so no
-// stage waits for another and the caller only queues. The file is written as ".<name>.part"
-// in the output folder and renamed to <name> once complete: a failure, or destroying the
-// writer before Finish, leaves neither. One thread gives the frames, one (maybe another) the
+// stage waits for another and the caller only queues. The file is written under the temporary
+// name of a RecordingFile and published under a free final name once complete: a failure, or
+// destroying the writer before Finish, leaves neither. One thread gives the frames, one (maybe another) the
 // samples; both stop before the writer is destroyed.
 class Mp4Writer {
     struct Key {
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] static std::unique_ptr<Mp4Writer> Create(const Mp4WriterConfig& config, std::string& error);
 
     Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer, std::unique_ptr<H264Encoder> video,
-              std::unique_ptr<AacEncoder> audio, std::string finalPath);
+              std::unique_ptr<AacEncoder> audio);
     // Before Finish: abandons the recording and removes the temporary file. After it: waits
     // until the file is complete.
     ~Mp4Writer();
@@ -83,7 +83,6 @@ private:
     [[nodiscard]] bool Stopping() const { return m_abandoned.load() || m_failed.load(); }
 
     const Mp4WriterConfig m_config;
-    const std::string m_finalPath;
     std::unique_ptr<Mp4Muxer> m_muxer;
     std::unique_ptr<H264Encoder> m_video;
     std::unique_ptr<AacEncoder> m_audio;

@@ -153,13 +153,14 @@ TEST(Mp4WriterFiles, OnlyTheTemporaryFileExistsUntilFinished)
 
     const std::vector<std::string> during = FolderEntries(folder);
     ASSERT_EQ(during.size(), 1u);
-    EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(\.ZR_\d{4}(_\d\d){5}_\d{3}\.mp4\.part)"))) << during[0];
+    EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(\.ZR_\d{4}(_\d\d){5}_\d{3}\.mp4\.\d+\.part)"))) << during[0];
 
     const FinishResult result = writer->Finish();
     result.Wait();
     ASSERT_TRUE(result.Succeeded()) << result.Error();
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{during[0].substr(1, during[0].size() - 6)});
-    EXPECT_EQ(fs::path(result.Path()), fs::path(folder) / during[0].substr(1, during[0].size() - 6));
+    const std::string finalName = during[0].substr(1, during[0].find(".mp4") + 3);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{finalName});
+    EXPECT_EQ(fs::path(result.Path()), fs::path(folder) / finalName);
 }
 
 TEST(Mp4WriterFiles, DestroyingBeforeFinishLeavesNoFile)

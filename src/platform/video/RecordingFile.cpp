@@ -1,0 +1,145 @@
+#include "platform/video/RecordingFile.hpp"
+
+#include "platform/log/Log.hpp"
+#include "platform/video/OutputPath.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace zorvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxAttempts = 1000; // a second's worth of milliseconds
+constexpr std::string_view kPartSuffix = ".part";
+
+std::string TemporaryName(const std::string& name)
+{
+    return "." + name + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
+}
+
+// Anything but a plain "no such file" counts as taken.
+bool Taken(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// rename(2) without replacing: renameat2 where the file system has it, else a hard link and
+// unlink, else (FAT and the like) a check and a plain rename.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno == EEXIST) return false;
+    if (Taken(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// The writer's process id in ".<name>.<pid>.part", or 0 when the name is not one of ours.
+pid_t WriterOf(const std::string& name)
+{
+    if (name.size() < 2 + kPartSuffix.size() || name[0] != '.' || !name.ends_with(kPartSuffix)) return 0;
+    const std::string stem = name.substr(0, name.size() - kPartSuffix.size());
+    const size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot + 1 == stem.size() || stem.size() - dot > 11) return 0;
+    long long pid = 0;
+    for (size_t i = dot + 1; i < stem.size(); ++i) {
+        if (stem[i] < '0' || stem[i] > '9') return 0;
+        pid = pid * 10 + (stem[i] - '0');
+    }
+    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+} // namespace
+
+void RemoveStaleRecordingParts(const std::string& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const pid_t writer = WriterOf(name);
+        // EPERM: the process runs under another user, so its file is live.
+        if (writer == 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        std::error_code removed;
+        if (fs::remove(it->path(), removed))
+            Log::Write("Mp4Writer: removed '" + it->path().string() + "', left by a stopped recording");
+    }
+}
+
+std::optional<RecordingFile> RecordingFile::Claim(const std::string& folder, const std::string& fileName,
+                                                  std::chrono::system_clock::time_point when, std::string& error)
+{
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        error = "Mp4Writer: output folder missing: '" + folder + "'";
+        return std::nullopt;
+    }
+    RemoveStaleRecordingParts(folder);
+    RecordingFile file;
+    file.m_folder = folder;
+    file.m_fileName = fileName;
+    file.m_when = when;
+    for (; file.m_attempt < kMaxAttempts; ++file.m_attempt) {
+        const std::string name = file.NameFor(file.m_attempt);
+        file.m_finalPath = (fs::path(folder) / name).string();
+        file.m_temporaryPath = (fs::path(folder) / TemporaryName(name)).string();
+        if (Taken(file.m_finalPath)) continue;
+        const int fd = ::open(file.m_temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            error = "Mp4Writer: cannot create '" + file.m_temporaryPath + "': " + std::strerror(errno);
+            return std::nullopt;
+        }
+        ::close(fd);
+        if (file.m_attempt > 0) Log::Write("Mp4Writer: " + file.NameFor(0) + " is taken; recording to " + name);
+        return file;
+    }
+    error = "Mp4Writer: no free file name in '" + folder + "' after " + std::to_string(kMaxAttempts) + " tries";
+    return std::nullopt;
+}
+
+bool RecordingFile::Publish(std::string& error)
+{
+    const int first = m_attempt;
+    for (; m_attempt < first + kMaxAttempts; ++m_attempt) {
+        const std::string path = (fs::path(m_folder) / NameFor(m_attempt)).string();
+        if (MoveWithoutReplacing(m_temporaryPath, path)) {
+            if (m_attempt != first)
+                Log::Write("Mp4Writer: " + m_finalPath + " appeared while recording; the file is " + path);
+            m_finalPath = path;
+            return true;
+        }
+        if (errno != EEXIST) {
+            error = "Mp4Writer: cannot rename to '" + path + "': " + std::strerror(errno);
+            return false;
+        }
+    }
+    error = "Mp4Writer: no free name for '" + m_finalPath + "'";
+    return false;
+}
+
+std::string RecordingFile::NameFor(int attempt) const
+{
+    if (m_fileName.empty()) return RecordingFileName(".mp4", m_when + std::chrono::milliseconds(attempt));
+    if (attempt == 0) return m_fileName;
+    const fs::path name(m_fileName);
+    return name.stem().string() + "_" + std::to_string(attempt) + name.extension().string();
+}
+
+} // namespace zorvane::platform

@@ -1,0 +1,108 @@
+#include "platform/video/RecordingFile.hpp"
+
+#include "platform/video/OutputPath.hpp"
+#include "support/Fixtures.hpp"
+#include "support/LogCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace zorvane::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SortedEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Contents(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The id of a process that has run and been reaped, so nothing runs under it now.
+pid_t DeadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+const auto kWhen = std::chrono::system_clock::from_time_t(1700000000);
+
+TEST(RecordingFile, TwoRecordingsInOneMillisecondGetTwoNamesAndNeitherReplacesAFile)
+{
+    const std::string folder = testing::TempFolder("recording_same_ms");
+    const std::string first = RecordingFileName(".mp4", kWhen);
+    const std::string second = RecordingFileName(".mp4", kWhen + std::chrono::milliseconds(1));
+    const std::string third = RecordingFileName(".mp4", kWhen + std::chrono::milliseconds(2));
+    std::ofstream(folder + "/" + first) << "made before";
+    const testing::LogCapture log;
+    std::string error;
+    auto a = RecordingFile::Claim(folder, "", kWhen, error);
+    auto b = RecordingFile::Claim(folder, "", kWhen, error);
+    ASSERT_TRUE(a && b) << error;
+    EXPECT_EQ(fs::path(a->FinalPath()).filename(), second);
+    EXPECT_EQ(fs::path(b->FinalPath()).filename(), third);
+    EXPECT_NE(a->TemporaryPath(), b->TemporaryPath());
+    EXPECT_EQ(log.lines, (std::vector<std::string>{"Mp4Writer: " + first + " is taken; recording to " + second,
+                                                   "Mp4Writer: " + first + " is taken; recording to " + third}));
+
+    // Another process takes b's name while b records: b moves on, nothing is overwritten.
+    std::ofstream(b->FinalPath()) << "someone else's";
+    std::ofstream(a->TemporaryPath()) << "a";
+    std::ofstream(b->TemporaryPath()) << "b";
+    ASSERT_TRUE(a->Publish(error)) << error;
+    ASSERT_TRUE(b->Publish(error)) << error;
+    const std::string fourth = RecordingFileName(".mp4", kWhen + std::chrono::milliseconds(3));
+    EXPECT_EQ(fs::path(b->FinalPath()).filename(), fourth);
+    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{first, second, third, fourth}));
+    EXPECT_EQ(Contents(folder + "/" + first), "made before");
+    EXPECT_EQ(Contents(folder + "/" + second), "a");
+    EXPECT_EQ(Contents(folder + "/" + third), "someone else's");
+    EXPECT_EQ(Contents(folder + "/" + fourth), "b");
+}
+
+TEST(RecordingFile, AGivenNameTakenGetsANumberedSuffix)
+{
+    const std::string folder = testing::TempFolder("recording_suffix");
+    std::ofstream(folder + "/clip.mp4") << "x";
+    std::string error;
+    auto file = RecordingFile::Claim(folder, "clip.mp4", kWhen, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(fs::path(file->FinalPath()).filename(), "clip_1.mp4");
+    EXPECT_EQ(fs::path(file->TemporaryPath()).filename(), ".clip_1.mp4." + std::to_string(::getpid()) + ".part");
+}
+
+TEST(RecordingFile, StalePartsOfStoppedRunsGoAtTheNextStartOthersStay)
+{
+    const std::string folder = testing::TempFolder("recording_stale");
+    const std::string dead = ".ZR_2024_01_01_00_00_00_000.mp4." + std::to_string(DeadProcessId()) + ".part";
+    const std::string live = ".clip.mp4." + std::to_string(::getppid()) + ".part";
+    for (const std::string& name : {dead, live, std::string(".notes.part"), std::string("video.123.part")})
+        std::ofstream(folder + "/" + name) << "x";
+    const testing::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(RecordingFile::Claim(folder, "new.mp4", kWhen, error)) << error;
+    const std::string ours = ".new.mp4." + std::to_string(::getpid()) + ".part";
+    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{live, ours, ".notes.part", "video.123.part"}));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(dead), std::string::npos) << log.lines[0];
+}
+
+} // namespace
+} // namespace zorvane::platform
