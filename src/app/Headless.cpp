@@ -42,6 +42,12 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     config.spriteLoader = [assets = options.assetDirectory](std::string_view name) {
         return engine::LoadSpriteAsset(assets, name);
     };
+    if (const platform::ExtrasBundle* extras = run->m_host->IntentExtras()) {
+        if (extras->getInt("width") > 0 && extras->getInt("height") > 0) {
+            run->m_screenWidth = extras->getInt("width");
+            run->m_screenHeight = extras->getInt("height");
+        }
+    }
     run->m_engine = std::make_unique<engine::Engine>(std::move(config));
     if (!run->m_engine->LoadScene("EditScene")) {
         error = "the edit scene could not be loaded from " + options.assetDirectory + "/scenes";
@@ -50,10 +56,15 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     return run;
 }
 
-void Headless::RunFrame()
+void Headless::RunFrame(engine::InputFrame input)
 {
     const int64_t next = m_stepped ? m_engine->FrameCount() + 1 : 0;
-    m_session->BeforeFrame(*m_engine, m_engine->GetClock().TimeOfFrame(next));
+    std::vector<engine::Touch> touches =
+        m_session->BeforeFrame(*m_engine, m_engine->GetClock().TimeOfFrame(next), std::move(input));
+    if (!touches.empty())
+        m_engine->Post([this, touches = std::move(touches)] {
+            m_pointer.Apply(*m_engine, touches, m_screenWidth, m_screenHeight);
+        });
     m_engine->Step();
     m_stepped = true;
 }

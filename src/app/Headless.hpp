@@ -3,6 +3,7 @@
 #include "app/DesktopHost.hpp"
 #include "app/Session.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/UiPointer.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -27,12 +28,18 @@ public:
     // cannot be loaded.
     [[nodiscard]] static std::unique_ptr<Headless> Start(const HeadlessOptions& options, std::string& error);
 
-    void RunFrame();
+    // One frame: the session's entries that fall due, with a front end's own input joined to them;
+    // the frame's touches work the UI as a finger would.
+    void RunFrame(engine::InputFrame input = {});
     void RunSeconds(double seconds);
     [[nodiscard]] engine::Engine& Engine() { return *m_engine; }
     [[nodiscard]] const DesktopHost& Host() const { return *m_host; }
     [[nodiscard]] DesktopHost& Host() { return *m_host; }
     [[nodiscard]] SessionPlayer& Session() { return *m_session; }
+    [[nodiscard]] engine::UiPointer& Pointer() { return m_pointer; }
+    // The phone screen the launch file names (720x1280 when it names none), in pixels.
+    [[nodiscard]] int ScreenWidth() const { return m_screenWidth; }
+    [[nodiscard]] int ScreenHeight() const { return m_screenHeight; }
 
 private:
     Headless() = default;
@@ -40,6 +47,9 @@ private:
     std::unique_ptr<DesktopHost> m_host;
     std::unique_ptr<engine::Engine> m_engine;
     std::unique_ptr<SessionPlayer> m_session;
+    engine::UiPointer m_pointer;
+    int m_screenWidth = 720;
+    int m_screenHeight = 1280;
     bool m_stepped = false;
 };
 

@@ -154,9 +154,9 @@ std::optional<std::vector<SessionEntry>> ParseSession(const json& document, cons
     return entries;
 }
 
-void SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime)
+std::vector<engine::Touch> SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime,
+                                                      engine::InputFrame input)
 {
-    engine::InputFrame input;
     while (m_next < m_entries.size() && m_entries[m_next].at <= frameTime + 1e-9) {
         const SessionEntry& e = m_entries[m_next];
         switch (e.kind) {
@@ -174,7 +174,9 @@ void SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime)
         input.heldKeys.insert(engine::Key::Escape);
         --m_backFramesLeft;
     }
+    std::vector<engine::Touch> touches = input.touches;
     engine.SetInput(std::move(input));
+    return touches;
 }
 
 void SessionPlayer::Run(engine::Engine& engine, size_t index)

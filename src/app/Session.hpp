@@ -46,7 +46,9 @@ public:
 
     // Applies, before the frame that starts at frameTime, every entry due by then. Messages,
     // calls and taps run at the start of that frame; input belongs to that frame.
-    void BeforeFrame(engine::Engine& engine, double frameTime);
+    // `input` is what a live front end adds (the preview window's mouse and keys); the session's
+    // touches, keys and scroll join it. Returns the touches of the frame.
+    std::vector<engine::Touch> BeforeFrame(engine::Engine& engine, double frameTime, engine::InputFrame input = {});
 
 private:
     void Run(engine::Engine& engine, size_t index);

@@ -16,7 +16,7 @@ struct UiHit {
     Button* button = nullptr;
     InputField* field = nullptr;
     Slider* slider = nullptr;
-    Vec2 sliderSize;             // the slider's rectangle, when one was hit
+    Vec2 sliderSize;                 // the slider's rectangle, when one was hit
     platform::Affine pixelsToSlider; // frame pixels (y down) to the slider's own units
 };
 

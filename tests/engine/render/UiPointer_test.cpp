@@ -62,7 +62,7 @@ protected:
 TEST_F(UiPointerTest, APressAndReleaseOnTheSameButtonClicksIt)
 {
     Tap(0, -500);
-    Tap(60, -500);  // on the label inside the button
+    Tap(60, -500); // on the label inside the button
     Tap(300, 600);
     Tap(0, -500, 300, 600); // pressed on one, released on another: neither
     Tap(0, -400);           // beside every button
