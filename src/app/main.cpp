@@ -5,6 +5,7 @@
 #include "app/Limits.hpp"
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
+#include "app/ThemesSheet.hpp"
 
 #include "platform/log/Log.hpp"
 #include "platform/video/LibraryLog.hpp"
@@ -111,9 +112,11 @@ int Main(int argc, char** argv)
     effectsCommand->add_option("-o", sheetPath, "output PNG")->required();
 
     const zorvane::app::BundleCommand bundle(app);
+    const zorvane::app::ThemesCommand themes(app, options.assetDirectory);
 
     CLI11_PARSE(app, argc, argv);
     if (bundle.Parsed()) return bundle.Run();
+    if (themes.Parsed()) return themes.Run();
     if (effectsCommand->parsed()) {
         // The module's log lines (its handlers log as they run) are not the sheet's business.
         zorvane::platform::Log::SetSink(nullptr);
