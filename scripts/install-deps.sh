@@ -14,7 +14,7 @@ packages=(
     # still images and their metadata
     libjpeg62-turbo-dev libwebp-dev libheif-dev libexif-dev
     # vector drawing and text
-    libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core
+    libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core fonts-noto-color-emoji
     # network and archives
     libcurl4-openssl-dev libzip-dev
     # the benchmark scripts' reference tools

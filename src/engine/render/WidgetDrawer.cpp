@@ -89,11 +89,20 @@ void WidgetDrawer::DrawText(const TextRequest& request, const platform::Affine& 
         tint = {1.0f, 1.0f, 1.0f, request.color.a};
     }
     // The cache keeps the image alive until its end of frame, after the frame is drawn.
-    const auto image = m_text.Get(request.text, request.isMarkup, style);
+    auto image = m_text.Get(request.text, request.isMarkup, style);
     if (!image) return;
+    bool bakesColour = request.bakesColour;
+    if (!bakesColour && image->ownColours) {
+        // Colour glyphs would be lost in a mask, so the text colour is baked in beside them.
+        bakesColour = true;
+        style.colour = {request.color.r, request.color.g, request.color.b, 1.0f};
+        tint = {1.0f, 1.0f, 1.0f, request.color.a};
+        image = m_text.Get(request.text, request.isMarkup, style);
+        if (!image) return;
+    }
     const float inv = 1.0f / rasterScale;
     const platform::Affine texelToLocal{inv, 0.0f, 0.0f, -inv, -0.5f * image->width * inv, 0.5f * image->height * inv};
-    m_quads.Image(*image, Snapped(toPixels * texelToLocal), tint, !request.bakesColour);
+    m_quads.Image(*image, Snapped(toPixels * texelToLocal), tint, !bakesColour);
 }
 
 } // namespace zorvane::engine

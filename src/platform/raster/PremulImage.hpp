@@ -11,6 +11,7 @@ struct PremulImage {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
+    bool ownColours = false; // text only: some pixels are not the text colour (colour glyphs such as emoji)
 };
 
 } // namespace zorvane::platform

@@ -7,6 +7,8 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 namespace zorvane::platform {
 namespace {
@@ -52,6 +54,20 @@ void Configure(PangoLayout* layout, const TextStyle& style)
     pango_layout_set_width(layout, style.boxWidth * PANGO_SCALE);
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+}
+
+// Whether any pixel strays from the text colour at its coverage, as colour glyphs do.
+bool HasOwnColours(const PremulImage& image, ColorF colour)
+{
+    constexpr int kTolerance = 6; // antialiasing rounds a grey edge by a step or two
+    const float rgb[3] = {colour.r, colour.g, colour.b};
+    for (size_t i = 0; i < image.pixels.size(); i += 4) {
+        const int alpha = image.pixels[i + 3];
+        if (alpha == 0) continue;
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(image.pixels[i + c] - static_cast<int>(std::lround(rgb[c] * alpha))) > kTolerance) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -102,6 +118,7 @@ std::optional<PremulImage> TextRenderer::Render(const std::string& text, bool is
     image.pixels.resize(static_cast<size_t>(image.width) * image.height * 4);
     CairoToPremultiplied(cairo_image_surface_get_data(surface.get()), cairo_image_surface_get_stride(surface.get()),
                          image.width, image.height, image.pixels.data());
+    image.ownColours = HasOwnColours(image, style.colour);
     return image;
 }
 

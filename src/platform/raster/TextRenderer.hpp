@@ -9,7 +9,8 @@
 
 namespace zorvane::platform {
 
-// Families tried in order, so Latin and Devanagari text both find their glyphs.
+// Families tried in order, so Latin and Devanagari text both find their glyphs; emoji fall back
+// to the colour emoji font.
 inline constexpr const char* kDefaultFontFamilies = "Noto Sans, Noto Sans Devanagari";
 
 struct TextStyle {
@@ -29,7 +30,8 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // `text` is plain (shown as it stands) or Pango markup. Nothing, with `error` set, for
+    // `text` is plain (shown as it stands) or Pango markup. Colour glyphs keep their own colours
+    // and mark the image's ownColours. Nothing, with `error` set, for
     // markup that does not parse, an empty box or one beyond 4096 pixels a side.
     [[nodiscard]] std::optional<PremulImage> Render(const std::string& text, bool isMarkup, const TextStyle& style,
                                                     std::string& error);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zorvane::engine {
 namespace {
 
@@ -129,6 +131,27 @@ TEST_F(ColourTags, RenderTextAgainOnlyWhenItsLookChanges)
         (void)Render(160, 40);
         EXPECT_EQ(renderer.TextImages().RenderCount(), step.renders);
     }
+}
+
+// A gold caption of Latin text and an emoji: the letters take the label colour, the emoji keeps
+// its own colours instead of being cut out of the gold like a glyph mask.
+TEST_F(ColourTags, LeaveColourEmojiInTheirOwnColours)
+{
+    auto& label = Add("Label", &AddCanvas({160, 40}, 0)).AddComponent<RichText>();
+    label.text = "Hi \U0001F382"; // a birthday cake
+    label.fontSize = 24;
+    label.size = {160, 40};
+    label.color = Color::FromBytes(255, 208, 37, 255);
+    const platform::RgbaImage frame = Render(160, 40);
+    int ownColour = 0, gold = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const Pixel p = At(frame, x, y);
+            ownColour += p[2] > 150; // gold has almost no blue: only the cake's cream and candles do
+            gold += p[0] > 220 && p[1] > 170 && p[2] < 90;
+        }
+    EXPECT_GT(ownColour, 20) << "the cake is drawn in its own colours";
+    EXPECT_GT(gold, 10) << "the letters keep the label colour";
 }
 
 TEST_F(CanvasRendering, PlacesWorldSpaceCanvasesInTheWorld)
