@@ -31,14 +31,22 @@ struct SheetTheme {
 };
 
 constexpr std::array<SheetTheme, 17> kSheetThemes{{
-    {"Lovely Rain", "LovelyRain"},       {"Love", "Love"},
-    {"Gokulashtami", "Gokulashtami"},    {"Eid", "Eid"},
-    {"Mahadev", "Mahadev"},              {"Jesus", "Jesus"},
-    {"Star Birthday", "StarBirthday"},   {"Neon Birthday", "NeonBirthday"},
-    {"Birthday Ribbon", "BirthdayRibbon"}, {"Candy Birthday", "CandyBirthday"},
-    {"Dotted Border", "DottedBorder"},   {"Heartly Border", "HeartlyBorder"},
-    {"Taj Mahal", "TajMahal"},           {"Eiffel Tower", "EiffelTower"},
-    {"Baby", "Baby"},                    {"Baby Balloons", "BabyBalloons"},
+    {"Lovely Rain", "LovelyRain"},
+    {"Love", "Love"},
+    {"Gokulashtami", "Gokulashtami"},
+    {"Eid", "Eid"},
+    {"Mahadev", "Mahadev"},
+    {"Jesus", "Jesus"},
+    {"Star Birthday", "StarBirthday"},
+    {"Neon Birthday", "NeonBirthday"},
+    {"Birthday Ribbon", "BirthdayRibbon"},
+    {"Candy Birthday", "CandyBirthday"},
+    {"Dotted Border", "DottedBorder"},
+    {"Heartly Border", "HeartlyBorder"},
+    {"Taj Mahal", "TajMahal"},
+    {"Eiffel Tower", "EiffelTower"},
+    {"Baby", "Baby"},
+    {"Baby Balloons", "BabyBalloons"},
     {"Girly Fashion", "GirlyFashion"},
 }};
 

@@ -25,7 +25,10 @@ platform::Affine Snapped(platform::Affine m)
     return m;
 }
 
-bool Visible(const Component& c) { return c.IsAlive() && c.Enabled(); }
+bool Visible(const Component& c)
+{
+    return c.IsAlive() && c.Enabled();
+}
 
 } // namespace
 

@@ -95,7 +95,8 @@ std::optional<PremulImage> TextRenderer::Render(const std::string& text, bool is
                                                 std::string& error)
 {
     if (style.boxWidth <= 0 || style.boxHeight <= 0 || style.boxWidth > kMaxSide || style.boxHeight > kMaxSide) {
-        error = "Text: box " + std::to_string(style.boxWidth) + "x" + std::to_string(style.boxHeight) + " is out of range";
+        error =
+            "Text: box " + std::to_string(style.boxWidth) + "x" + std::to_string(style.boxHeight) + " is out of range";
         return std::nullopt;
     }
     const CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, style.boxWidth, style.boxHeight));

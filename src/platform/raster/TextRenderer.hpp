@@ -16,9 +16,9 @@ inline constexpr const char* kDefaultFontFamilies = "Noto Sans, Noto Sans Devana
 struct TextStyle {
     std::string fontFamily = kDefaultFontFamilies; // a comma-separated list of families
     float sizePx = 32.0f;
-    ColorF colour;        // of text without a colour of its own; alpha is left to the draw
-    int boxWidth = 0;     // pixels; lines wrap at word (else character) boundaries
-    int boxHeight = 0;    // pixels; the text block is centred in it and cut at its edges
+    ColorF colour;     // of text without a colour of its own; alpha is left to the draw
+    int boxWidth = 0;  // pixels; lines wrap at word (else character) boundaries
+    int boxHeight = 0; // pixels; the text block is centred in it and cut at its edges
 };
 
 // Lays out and draws text through Pango and Cairo into an image of the box's size, centred

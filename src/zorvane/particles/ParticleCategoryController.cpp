@@ -48,15 +48,42 @@ void ParticleCategoryController::Select(int tab)
     }
 }
 
-void ParticleCategoryController::SelectNoneParticle() { Select(0); }
-void ParticleCategoryController::SelectLoveParticle() { Select(1); }
-void ParticleCategoryController::SelectFestivalParticle() { Select(2); }
-void ParticleCategoryController::SelectReligiousParticle() { Select(3); }
-void ParticleCategoryController::SelectBirthdayParticle() { Select(4); }
-void ParticleCategoryController::SelectBorderParticle() { Select(5); }
-void ParticleCategoryController::SelectPlacesParticle() { Select(6); }
-void ParticleCategoryController::SelectCelebrationParticle() { Select(7); }
-void ParticleCategoryController::SelectFashionParticle() { Select(8); }
+void ParticleCategoryController::SelectNoneParticle()
+{
+    Select(0);
+}
+void ParticleCategoryController::SelectLoveParticle()
+{
+    Select(1);
+}
+void ParticleCategoryController::SelectFestivalParticle()
+{
+    Select(2);
+}
+void ParticleCategoryController::SelectReligiousParticle()
+{
+    Select(3);
+}
+void ParticleCategoryController::SelectBirthdayParticle()
+{
+    Select(4);
+}
+void ParticleCategoryController::SelectBorderParticle()
+{
+    Select(5);
+}
+void ParticleCategoryController::SelectPlacesParticle()
+{
+    Select(6);
+}
+void ParticleCategoryController::SelectCelebrationParticle()
+{
+    Select(7);
+}
+void ParticleCategoryController::SelectFashionParticle()
+{
+    Select(8);
+}
 
 void ParticleCategoryController::Reflect()
 {

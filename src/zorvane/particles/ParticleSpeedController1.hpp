@@ -13,10 +13,10 @@ namespace zorvane {
 // SpeedUpParticles sets its speed modifier, SpeedUpParticlesNew adds to every live particle's speed.
 class ParticleSpeedController1 : public engine::Behaviour {
 public:
-    engine::Ref<engine::ParticleSystem> ps;   // taken when it first runs
-    int32_t particleCount = 0;                // live particles when it first ran
-    std::vector<engine::Particle> particles;  // work buffer for the live particles
-    float speedAccerlator = 1.0f;             // the speed modifier SpeedUpParticles applies
+    engine::Ref<engine::ParticleSystem> ps;  // taken when it first runs
+    int32_t particleCount = 0;               // live particles when it first ran
+    std::vector<engine::Particle> particles; // work buffer for the live particles
+    float speedAccerlator = 1.0f;            // the speed modifier SpeedUpParticles applies
 
     void Start() override;
 

@@ -18,8 +18,8 @@ public:
     engine::Ref<engine::GameObject> noEditTextPanel;
     engine::Ref<engine::GameObject> editTextPanel;
     engine::Ref<engine::InputField> inputField;
-    bool textActive = false;                          // the caption target has a caption label
-    std::string _FontAsset = "Sans";                  // the font ReapplyTextAsset puts back
+    bool textActive = false;                           // the caption target has a caption label
+    std::string _FontAsset = "Sans";                   // the font ReapplyTextAsset puts back
     engine::Ref<engine::GameObject> tempSelectedTheme; // where caption edits go; none after closing all
 
     ~ParticleTextController() override;

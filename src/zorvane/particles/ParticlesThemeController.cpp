@@ -82,23 +82,74 @@ void ParticlesThemeController::Open(int theme)
     if (ParticleTextController::Instance) ParticleTextController::Instance->tempSelectedTheme.Reset(object);
 }
 
-void ParticlesThemeController::OpenLoveRain() { Open(0); }
-void ParticlesThemeController::OpenLoveCouple() { Open(1); }
-void ParticlesThemeController::OpenFestivalJanmashtami() { Open(2); }
-void ParticlesThemeController::OpenFestivalEid() { Open(3); }
-void ParticlesThemeController::OpenreligiousMahadev() { Open(4); }
-void ParticlesThemeController::OpenreligiousEsu() { Open(5); }
-void ParticlesThemeController::OpenBirthdayStarBaloon() { Open(6); }
-void ParticlesThemeController::OpenBirthdayNeon() { Open(7); }
-void ParticlesThemeController::OpenBirthdayRibbon() { Open(8); }
-void ParticlesThemeController::OpenBirthdayCandy() { Open(9); }
-void ParticlesThemeController::OpenBorderDot() { Open(10); }
-void ParticlesThemeController::OpenBorderHeart() { Open(11); }
-void ParticlesThemeController::OpenPlacesTajmahal() { Open(12); }
-void ParticlesThemeController::OpenPlacesEiffel() { Open(13); }
-void ParticlesThemeController::OpenCelebrationBaby() { Open(14); }
-void ParticlesThemeController::OpenCelebrationBabyBaloon() { Open(15); }
-void ParticlesThemeController::OpenFashionGirl() { Open(16); }
+void ParticlesThemeController::OpenLoveRain()
+{
+    Open(0);
+}
+void ParticlesThemeController::OpenLoveCouple()
+{
+    Open(1);
+}
+void ParticlesThemeController::OpenFestivalJanmashtami()
+{
+    Open(2);
+}
+void ParticlesThemeController::OpenFestivalEid()
+{
+    Open(3);
+}
+void ParticlesThemeController::OpenreligiousMahadev()
+{
+    Open(4);
+}
+void ParticlesThemeController::OpenreligiousEsu()
+{
+    Open(5);
+}
+void ParticlesThemeController::OpenBirthdayStarBaloon()
+{
+    Open(6);
+}
+void ParticlesThemeController::OpenBirthdayNeon()
+{
+    Open(7);
+}
+void ParticlesThemeController::OpenBirthdayRibbon()
+{
+    Open(8);
+}
+void ParticlesThemeController::OpenBirthdayCandy()
+{
+    Open(9);
+}
+void ParticlesThemeController::OpenBorderDot()
+{
+    Open(10);
+}
+void ParticlesThemeController::OpenBorderHeart()
+{
+    Open(11);
+}
+void ParticlesThemeController::OpenPlacesTajmahal()
+{
+    Open(12);
+}
+void ParticlesThemeController::OpenPlacesEiffel()
+{
+    Open(13);
+}
+void ParticlesThemeController::OpenCelebrationBaby()
+{
+    Open(14);
+}
+void ParticlesThemeController::OpenCelebrationBabyBaloon()
+{
+    Open(15);
+}
+void ParticlesThemeController::OpenFashionGirl()
+{
+    Open(16);
+}
 
 void ParticlesThemeController::CloseAllThemes()
 {

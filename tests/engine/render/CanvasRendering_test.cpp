@@ -58,11 +58,12 @@ TEST_F(CanvasRendering, ScalesTheCanvasToALandscapeScreen)
         platform::IntRect r{160, 90, 0, 0};
         for (int y = 0; y < 90; ++y)
             for (int x = 0; x < 160; ++x)
-                if (At(frame, x, y) == kPanel) r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
+                if (At(frame, x, y) == kPanel)
+                    r = {std::min(r.x0, x), std::min(r.y0, y), std::max(r.x1, x + 1), std::max(r.y1, y + 1)};
         return r;
     }();
     EXPECT_EQ(panel.x1 - panel.x0, 50); // 90 units at 0.5625 pixels per unit, whole pixels only
-    EXPECT_EQ(panel.y1, 90); // the reference's bottom edge is the screen's
+    EXPECT_EQ(panel.y1, 90);            // the reference's bottom edge is the screen's
     EXPECT_TRUE(testing::MatchesGolden(frame, "canvas_160x90"));
 }
 
@@ -116,7 +117,12 @@ TEST_F(ColourTags, GiveTheWholeTextTheLabelColourWhenIgnored)
 TEST_F(ColourTags, RenderTextAgainOnlyWhenItsLookChanges)
 {
     RichText& label = AddLabel(true);
-    const struct { const char* change; bool ignoreColorTags; Color colour; int renders; } steps[] = {
+    const struct {
+        const char* change;
+        bool ignoreColorTags;
+        Color colour;
+        int renders;
+    } steps[] = {
         {"first frame", true, Color::FromBytes(255, 208, 37, 255), 1},
         {"colour of ignored tags", true, Color::White(), 1},
         {"alpha", true, {1, 1, 1, 0.5f}, 1},
