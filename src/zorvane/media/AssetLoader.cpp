@@ -4,6 +4,8 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Registry.hpp"
 #include "zorvane/media/AssetBundleManager.hpp"
+#include "zorvane/particles/ParticleText.hpp"
+#include "zorvane/particles/ParticleTextController.hpp"
 
 namespace zorvane {
 
@@ -67,6 +69,9 @@ bool AssetLoader::Place(std::unique_ptr<engine::GameObject> copy)
     copy->SetActive(true);
     engine::GameObject& placed = engine.AddObject(std::move(copy), portion);
     theme.Reset(&placed);
+    // The placed theme takes the caption edits, as an opened in-app theme does.
+    if (ParticleText* text = placed.GetComponent<ParticleText>()) text->FindTextComponent();
+    if (ParticleTextController::Instance) ParticleTextController::Instance->tempSelectedTheme.Reset(&placed);
     return true;
 }
 
