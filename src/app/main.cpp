@@ -3,6 +3,7 @@
 #include "app/EffectsSheet.hpp"
 #include "app/Headless.hpp"
 #include "app/Limits.hpp"
+#include "app/Preview.hpp"
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
 #include "app/ThemesSheet.hpp"
@@ -43,7 +44,7 @@ CLI::Validator FiniteRange(double low, double high)
         zorvane::app::LimitText(low) + " to " + zorvane::app::LimitText(high));
 }
 
-int Run(const HeadlessOptions& options, double seconds)
+int Run(const HeadlessOptions& options, double seconds, bool printBeats)
 {
     std::string error;
     auto run = Headless::Start(options, error);
@@ -51,7 +52,10 @@ int Run(const HeadlessOptions& options, double seconds)
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }
+    zorvane::app::BeatFrames beats;
+    beats.Attach(run->Engine());
     run->RunSeconds(seconds);
+    if (printBeats) std::printf("%s\n", beats.Text().c_str());
     return 0;
 }
 
@@ -71,6 +75,20 @@ int Main(int argc, char** argv)
     run->add_option("--seconds", seconds, "engine seconds to run")
         ->capture_default_str()
         ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
+
+    bool printBeats = false;
+    run->add_flag("--print-beats", printBeats, "at the end, print the frames in which the detector heard a beat");
+
+    zorvane::app::PreviewOptions preview;
+    preview.run.assetDirectory = options.assetDirectory;
+    CLI::App* previewCommand = app.add_subcommand("preview", "play the module live in a window, with sound");
+    AddRunOptions(*previewCommand, preview.run);
+    previewCommand->add_flag("--host-stdin", preview.hostStandardInput,
+                             "answer song and photo pickers from JSON lines on standard input, not a file chooser");
+    previewCommand->add_option("--seconds", preview.seconds, "stop after this many engine seconds (0: when closed)")
+        ->capture_default_str()
+        ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
+    previewCommand->add_flag("--print-beats", preview.printBeats, "at the end, print the frames of the beats heard");
 
     zorvane::app::BeatsOptions beats;
     CLI::App* beatsCommand = app.add_subcommand("beats", "print the beats the detector hears in a song");
@@ -127,7 +145,8 @@ int Main(int argc, char** argv)
     }
     if (renderCommand->parsed()) return zorvane::app::RunRender(render);
     if (snapshotCommand->parsed()) return zorvane::app::RunSnapshot(snapshot);
-    if (run->parsed()) return Run(options, seconds);
+    if (run->parsed()) return Run(options, seconds, printBeats);
+    if (previewCommand->parsed()) return zorvane::app::RunPreview(preview);
     if (beatsCommand->parsed()) return zorvane::app::RunBeats(beats);
     return 0;
 }

@@ -1,0 +1,185 @@
+#include "app/Preview.hpp"
+
+#include "app/HostAnswers.hpp"
+#include "engine/audio/AudioMixer.hpp"
+#include "engine/render/RenderCamera.hpp"
+#include "engine/render/SceneRenderer.hpp"
+#include "platform/audio/SdlAudioDevice.hpp"
+#include "platform/log/Log.hpp"
+#include "platform/window/Window.hpp"
+#include "zorvane/beat/AudioProcessor.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <thread>
+
+extern char** environ;
+
+namespace zorvane::app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using WindowEvent = platform::WindowEvent;
+
+// Where the desktop allows it, the finished video's folder opens in the file manager.
+void OpenFolder(const std::string& file)
+{
+    const std::string folder = std::filesystem::absolute(file).parent_path().string();
+    const char* argv[] = {"xdg-open", folder.c_str(), nullptr};
+    pid_t pid = 0;
+    posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+}
+
+// What the window's events since the last frame mean for the engine's next frame.
+struct FrameInput {
+    engine::InputFrame input;
+    std::vector<std::string> typed;
+    int backspaces = 0;
+    std::vector<std::string> dropped;
+    bool dropDone = false;
+    bool quit = false;
+};
+
+FrameInput Translate(const std::vector<WindowEvent>& events, int height)
+{
+    using Kind = WindowEvent::Kind;
+    FrameInput out;
+    auto touch = [&](engine::TouchPhase phase, const WindowEvent& e) {
+        out.input.touches.push_back({0, phase, {e.x, static_cast<float>(height) - e.y}}); // the module's y points up
+    };
+    for (const WindowEvent& e : events) {
+        switch (e.kind) {
+        case Kind::Quit: out.quit = true; break;
+        case Kind::PointerDown: touch(engine::TouchPhase::Began, e); break;
+        case Kind::PointerMove: touch(engine::TouchPhase::Moved, e); break;
+        case Kind::PointerUp: touch(engine::TouchPhase::Ended, e); break;
+        case Kind::Wheel: out.input.scroll += e.wheel; break;
+        case Kind::Back: out.input.heldKeys.insert(engine::Key::Escape); break;
+        case Kind::Text: out.typed.push_back(e.text); break;
+        case Kind::Backspace: ++out.backspaces; break;
+        case Kind::DropFile: out.dropped.push_back(e.text); break;
+        case Kind::DropComplete: out.dropDone = true; break;
+        }
+    }
+    return out;
+}
+
+// Dropped files reach the module as the host would hand them over: a song, or the photos of one drop.
+void HandOverDropped(engine::Engine& engine, std::vector<std::string>& pending, bool complete)
+{
+    if (!complete && !pending.empty() && IsSongFile(pending.back())) complete = true; // SDL sends no completion
+    if (!complete) return;
+    std::vector<std::string> photos;
+    for (const std::string& path : pending) {
+        if (IsSongFile(path)) {
+            const HostCall call = HostAnswers::SongCall(path);
+            engine.SendMessage(call.object, call.operation, call.text);
+        } else if (IsPhotoFile(path)) {
+            photos.push_back(path);
+        } else {
+            std::fprintf(stderr, "zorvane: %s is neither a song nor a photo; ignored\n", path.c_str());
+        }
+    }
+    if (!photos.empty()) {
+        const HostCall call = HostAnswers::PhotosCall(photos);
+        engine.SendMessage(call.object, call.operation, call.text);
+    }
+    pending.clear();
+}
+
+} // namespace
+
+void BeatFrames::Attach(engine::Engine& engine)
+{
+    if (auto* detector = engine.FindObjectOfType<AudioProcessor>())
+        detector->onBeat.AddListener([this] { m_frames.push_back(engine::Time::FrameCount()); });
+}
+
+std::string BeatFrames::Text() const
+{
+    std::string text = "beats at frames:";
+    for (const int64_t f : m_frames) text += " " + std::to_string(f);
+    return text;
+}
+
+int RunPreview(const PreviewOptions& options)
+{
+    std::string error;
+    auto run = Headless::Start(options.run, error);
+    if (!run) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    const int width = run->ScreenWidth(), height = run->ScreenHeight();
+    auto window = platform::Window::Open("Zorvane", width, height, error);
+    if (!window) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 1;
+    }
+    engine::Engine& engine = run->Engine();
+    BeatFrames beats;
+    beats.Attach(engine);
+    platform::SdlAudioDevice speaker;
+    engine::AudioMixer& mixer = engine::AudioMixer::Of(engine);
+    if (!mixer.AttachDevice(speaker))
+        std::fprintf(stderr, "zorvane: no audio device (%s); the preview plays silently\n", speaker.Error().c_str());
+
+    HostAnswers answers(options.hostStandardInput);
+    bool quit = false;
+    run->Host().onHandOff = [&](std::string_view method, std::string_view text) {
+        if (method == "selectAudio") answers.PickSong();
+        else if (method == "openImageActivity") answers.PickPhotos();
+        else if (method == "openMainActivity") quit = true;
+        else if (method == "openShareActivity") {
+            std::printf("zorvane: video saved to %s\n", std::string(text).c_str());
+            std::fflush(stdout);
+            if (!answers.UsesStandardInput()) OpenFolder(std::string(text));
+        }
+    };
+
+    engine::SceneRenderer renderer;
+    platform::FrameBuffer frame(width, height);
+    std::vector<std::string> dropped;
+    const double frameSeconds = engine.GetClock().NominalDelta();
+    const int64_t lastFrame = options.seconds > 0 ? std::llround(options.seconds / frameSeconds) : -1;
+    int64_t late = 0, undrawnInARow = 0;
+    const Clock::time_point start = Clock::now();
+    for (int64_t n = 0; !quit && !run->Host().QuitRequested() && n != lastFrame; ++n) {
+        FrameInput in = Translate(window->Poll(), height);
+        if (in.quit) break;
+        for (const std::string& text : in.typed) run->Pointer().Type(text);
+        for (int i = 0; i < in.backspaces; ++i) run->Pointer().Backspace();
+        dropped.insert(dropped.end(), in.dropped.begin(), in.dropped.end());
+        HandOverDropped(engine, dropped, in.dropDone);
+        for (const HostCall& call : answers.Take())
+            if (!engine.SendMessage(call.object, call.operation, call.text))
+                std::fprintf(stderr, "zorvane: no active %s with operation %s\n", call.object.c_str(),
+                             call.operation.c_str());
+        run->RunFrame(std::move(in.input));
+
+        const Clock::time_point due =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>((n + 1) * frameSeconds));
+        // Behind the wall clock: step on without drawing, but never stop drawing altogether.
+        if (Clock::now() > due && undrawnInARow < 4) {
+            ++late;
+            ++undrawnInARow;
+            continue;
+        }
+        undrawnInARow = 0;
+        if (const engine::Camera* camera = engine::FindMainCamera(engine)) renderer.Render(engine, *camera, frame);
+        window->Present(frame);
+        std::this_thread::sleep_until(due);
+    }
+    mixer.DetachDevice();
+    speaker.Stop();
+    std::fprintf(stderr, "zorvane: preview ran %lld frames, %lld drawn late or skipped, %lld audio frames missing\n",
+                 static_cast<long long>(engine.FrameCount()), static_cast<long long>(late),
+                 static_cast<long long>(mixer.MissingFrames()));
+    if (options.printBeats) std::printf("%s\n", beats.Text().c_str());
+    return 0;
+}
+
+} // namespace zorvane::app
