@@ -1,12 +1,10 @@
 #include "engine/core/Behaviour.hpp"
 
-#include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Guard.hpp"
 #include "engine/core/Lifecycle.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/core/Scene.hpp"
-
-#include <exception>
 
 namespace zorvane::engine {
 
@@ -63,13 +61,7 @@ void Behaviour::Step(Slot& slot)
         if (s.handle == handle) s.running = false;
     auto& promise = handle.promise();
     if (promise.error) {
-        try {
-            std::rethrow_exception(promise.error);
-        } catch (const std::exception& e) {
-            Debug::Log("Routine on '" + Owner().name + "' failed: " + e.what());
-        } catch (...) {
-            Debug::Log("Routine on '" + Owner().name + "' failed");
-        }
+        LogThrown("routine on '" + Owner().name + "'", promise.error);
         promise.error = nullptr;
     }
     if (handle.done()) state->done = true;

@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Object.hpp"
 
-#include <exception>
 #include <functional>
 #include <string>
 
@@ -35,19 +34,5 @@ struct Binding {
 };
 
 void InvokeBinding(const Binding& binding, const Argument& dynamic);
-void LogGuardedFailure(const char* context, const char* what);
-
-// Runs fn; anything it throws is logged with the context and swallowed.
-template <class Fn>
-void GuardedCall(const char* context, Fn&& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogGuardedFailure(context, e.what());
-    } catch (...) {
-        LogGuardedFailure(context, nullptr);
-    }
-}
 
 } // namespace zorvane::engine

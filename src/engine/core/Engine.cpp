@@ -1,6 +1,7 @@
 #include "engine/core/Engine.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "engine/core/Guard.hpp"
 #include "engine/core/Lifecycle.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Registry.hpp"
@@ -77,7 +78,7 @@ void Engine::Step()
     DrainPosted();
     ApplySceneChanges();
     const auto starters = m_frameStartHandlers;
-    for (const auto& [id, handler] : starters) GuardedCall("Frame start", handler);
+    for (const auto& [id, handler] : starters) Guard("frame start handler", handler);
     RunStarts();
     m_input = std::exchange(m_pendingInput, {});
 
@@ -91,7 +92,7 @@ void Engine::Step()
     // Tickers added during the pass start next frame; removed ones are nulled, not erased.
     const size_t tickerCount = m_tickers.size();
     for (size_t i = 0; i < tickerCount; ++i)
-        if (Ticker* t = m_tickers[i]) GuardedCall("Ticker", [&] { t->Tick(m_deltaTime); });
+        if (Ticker* t = m_tickers[i]) Guard("ticker", [&] { t->Tick(m_deltaTime); });
     std::erase(m_tickers, nullptr);
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = m_behaviours[i]; b && b->started && b->IsActiveAndEnabled())
@@ -100,7 +101,7 @@ void Engine::Step()
     RunDestroys();
     CompactBehaviours();
     const auto handlers = m_frameEndHandlers;
-    for (const auto& [id, handler] : handlers) GuardedCall("Frame end", handler);
+    for (const auto& [id, handler] : handlers) Guard("frame end handler", handler);
 }
 
 void Engine::RunFrames(int count)
@@ -125,7 +126,7 @@ void Engine::DrainPosted()
         std::lock_guard lock(m_postMutex);
         work.swap(m_posted);
     }
-    for (auto& w : work) GuardedCall("Posted work", w);
+    for (auto& w : work) Guard("posted work", w);
 }
 
 void Engine::Post(std::function<void()> work)

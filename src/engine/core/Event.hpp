@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Binding.hpp"
+#include "engine/core/Guard.hpp"
 
 #include <algorithm>
 #include <deque>
@@ -56,7 +57,7 @@ public:
         for (size_t i = 0; i < count; ++i) {
             // A deque keeps the element in place even if a listener adds another.
             const Listener& listener = m_listeners[i].second;
-            if (listener) GuardedCall("Event listener", [&] { listener(args...); });
+            if (listener) Guard("event listener", [&] { listener(args...); });
         }
         --m_depth;
         Compact();

@@ -1,10 +1,10 @@
 #include "engine/core/Lifecycle.hpp"
 
 #include "engine/core/Behaviour.hpp"
-#include "engine/core/Debug.hpp"
+#include "engine/core/Guard.hpp"
 #include "engine/core/Registry.hpp"
 
-#include <exception>
+#include <string>
 #include <vector>
 
 namespace zorvane::engine::Lifecycle {
@@ -32,14 +32,11 @@ std::vector<Behaviour*> BehavioursOf(const GameObject& object)
 
 void Call(Behaviour& behaviour, const char* hook, void (Behaviour::*fn)())
 {
-    try {
-        (behaviour.*fn)();
-    } catch (const std::exception& e) {
+    const auto where = [&] {
         const std::string type = behaviour.Type() ? behaviour.Type()->name : "Behaviour";
-        Debug::Log(type + " on '" + behaviour.Owner().name + "': " + hook + " failed: " + e.what());
-    } catch (...) {
-        Debug::Log(std::string("Behaviour on '") + behaviour.Owner().name + "': " + hook + " failed");
-    }
+        return type + "." + hook + " on '" + behaviour.Owner().name + "'";
+    };
+    Guard(where, [&] { (behaviour.*fn)(); });
 }
 
 void CallAwake(Behaviour& behaviour)

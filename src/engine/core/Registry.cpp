@@ -1,9 +1,9 @@
 #include "engine/core/Registry.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "engine/core/Guard.hpp"
 
 #include <deque>
-#include <exception>
 
 namespace zorvane::engine {
 namespace {
@@ -105,7 +105,7 @@ bool Registry::Invoke(Component& component, std::string_view operation, const Ar
             return false;
         }
     }
-    GuardedCall("Operation", [&] { op->call(component, given); });
+    Guard([&] { return type->name + "." + std::string(operation); }, [&] { op->call(component, given); });
     return true;
 }
 
@@ -117,11 +117,6 @@ bool Registry::InvokeOnObject(GameObject& object, std::string_view operation, co
         any = Invoke(*c, operation, argument) || any;
     }
     return any;
-}
-
-void LogGuardedFailure(const char* context, const char* what)
-{
-    Debug::Log(std::string(context) + " failed" + (what ? std::string(": ") + what : std::string()));
 }
 
 void InvokeBinding(const Binding& binding, const Argument& dynamic)

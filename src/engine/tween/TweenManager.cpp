@@ -2,10 +2,10 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Guard.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <string>
 
 namespace zorvane::engine {
@@ -21,18 +21,6 @@ constexpr double kRelativeTolerance = 1e-7;
 bool Reached(double time, double mark)
 {
     return time >= mark - (kTolerance + std::fabs(mark) * kRelativeTolerance);
-}
-
-template <class Fn>
-void Guarded(const char* what, Fn&& fn)
-{
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debug::Log(std::string("Tween: ") + what + " failed: " + e.what());
-    } catch (...) {
-        Debug::Log(std::string("Tween: ") + what + " failed: unknown exception");
-    }
 }
 
 // Moves finished records out (their closures die later, once every index is right again)
@@ -298,7 +286,7 @@ void TweenManager::Drive(TweenRecord& tween, double time)
     }
     if (!tween.started) {
         tween.started = true;
-        if (!tween.shake) Guarded("getter", [&] { tween.from = tween.get(); });
+        if (!tween.shake) Guard("tween getter", [&] { tween.from = tween.get(); });
     }
     const bool atEnd = Reached(time, tween.duration);
     Write(tween, time, atEnd);
@@ -320,14 +308,14 @@ void TweenManager::Write(TweenRecord& tween, double time, bool atEnd)
         const float eased = Evaluate(tween.ease, static_cast<float>(time / tween.duration));
         for (int i = 0; i < tween.components; ++i) value[i] = tween.from[i] + (tween.to[i] - tween.from[i]) * eased;
     }
-    Guarded("setter", [&] { tween.set(value); });
+    Guard("tween setter", [&] { tween.set(value); });
 }
 
 void TweenManager::Complete(detail::TweenLink& link, Callbacks& callbacks)
 {
     link.state = TweenState::Complete;
     const Callbacks run = std::move(callbacks);
-    for (const auto& callback : run) Guarded("completion callback", callback);
+    for (const auto& callback : run) Guard("tween completion callback", callback);
 }
 
 void TweenManager::KillTween(TweenRecord& tween)
@@ -384,7 +372,7 @@ bool TweenManager::ApplyAt(SequenceRecord& sequence, double time)
         if (!Reached(time, item.start)) break;
         if (!item.tween) {
             item.done = true;
-            Guarded("sequence callback", item.callback);
+            Guard("sequence callback", item.callback);
         } else if (TweenRecord* tween = FindTween(*item.tween)) {
             // Times within the tolerance of the tween's start or end are snapped to them, so
             // the tween agrees with the timeline and float noise in the deltas is not written.

@@ -122,7 +122,7 @@ TEST_F(LifecycleTest, AThrowingHookIsLoggedAndOthersStillRun)
         {"name": "T", "components": [{"type": "Thrower"}]},
         {"name": "A", "components": [{"type": "Recorder", "fields": {"tag": "a"}}]}]})");
     world.Frames(1);
-    EXPECT_TRUE(log.Contains("Thrower on 'T': Update failed: boom"));
+    EXPECT_TRUE(log.Contains("Engine: Thrower.Update on 'T' threw: boom"));
     EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "a:Update"), g_calls.end());
 }
 

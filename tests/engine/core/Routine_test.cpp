@@ -102,7 +102,7 @@ TEST_F(RoutineTest, AThrowingStepEndsTheRoutineWithALogLine)
     RoutineHandle h = stepper->StartRoutine(stepper->Fails());
     world.Frames(2);
     EXPECT_TRUE(h.IsDone());
-    EXPECT_TRUE(log.Contains("Routine on 'O' failed: broken step"));
+    EXPECT_TRUE(log.Contains("Engine: routine on 'O' threw: broken step"));
 }
 
 TEST_F(RoutineTest, CannotStartOnADisabledBehaviour)

@@ -263,7 +263,7 @@ TEST_F(Tweens, ThrowingCallbackIsLoggedAndTheOthersStillRun)
     EXPECT_TRUE(secondRan);
     EXPECT_TRUE(otherCompleted);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "Tween: completion callback failed: boom");
+    EXPECT_EQ(log.lines[0], "Engine: tween completion callback threw: boom");
 }
 
 TEST_F(Tweens, ThrowingSetterIsLoggedAndTheTweenStillCompletes)
@@ -277,7 +277,7 @@ TEST_F(Tweens, ThrowingSetterIsLoggedAndTheTweenStillCompletes)
     EXPECT_NO_THROW(Frames(3));
     EXPECT_TRUE(completed);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines[0], "Tween: setter failed: bad");
+    EXPECT_EQ(log.lines[0], "Engine: tween setter threw: bad");
 }
 
 TEST(ManyTweens, TenThousandCompleteOnTheirUpdate)
