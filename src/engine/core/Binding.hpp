@@ -30,7 +30,7 @@ struct Binding {
     Ref<GameObject> target;
     std::string component; // a registered type name, or "GameObject" for SetActive
     std::string operation;
-    Argument argument;     // kind None: the event's own argument, if it has one
+    Argument argument; // kind None: the event's own argument, if it has one
 };
 
 void InvokeBinding(const Binding& binding, const Argument& dynamic);

@@ -7,9 +7,9 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <utility>
-#include <tuple>
 #include <vector>
 
 namespace zorvane::engine {

@@ -11,8 +11,7 @@ void LogThrown(std::string_view where, const std::exception_ptr& error)
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     Debug::Log("Engine: " + std::string(where) + " threw: " + what);
 }
 

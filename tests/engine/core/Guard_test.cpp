@@ -52,11 +52,10 @@ FaultyTicker g_ticker;
 INSTANTIATE_TEST_SUITE_P(
     Sites, GuardSites,
     ::testing::Values(
-        ThrowSite{"Operation",
-                  [](testing::World& w) {
-                      w.engine.Post([&w] { Registry::InvokeOnObject(w.Object("F"), "Explode", {}); });
-                  },
-                  "Engine: Faulty.Explode threw: kaboom"},
+        ThrowSite{
+            "Operation",
+            [](testing::World& w) { w.engine.Post([&w] { Registry::InvokeOnObject(w.Object("F"), "Explode", {}); }); },
+            "Engine: Faulty.Explode threw: kaboom"},
         ThrowSite{"EventListener",
                   [](testing::World& w) {
                       w.engine.Post([] {
@@ -72,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       w.engine.AddFrameEndHandler([&w] { w.engine.RemoveTicker(g_ticker); });
                   },
                   "Engine: ticker threw: bad tick"},
-        ThrowSite{"PostedWorkThrowingANonException",
-                  [](testing::World& w) { w.engine.Post([] { throw 7; }); },
+        ThrowSite{"PostedWorkThrowingANonException", [](testing::World& w) { w.engine.Post([] { throw 7; }); },
                   "Engine: posted work threw: unknown exception"},
         ThrowSite{"FrameStartHandler",
                   [](testing::World& w) { w.engine.AddFrameStartHandler([] { throw std::runtime_error("early"); }); },

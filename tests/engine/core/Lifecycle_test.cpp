@@ -52,8 +52,8 @@ TEST_F(LifecycleTest, WakesEveryBehaviourBeforeAnyIsEnabledOrStarted)
 {
     world.Load(kTwoObjects);
     world.Frames(1);
-    const std::vector<std::string> expected{"a:Awake",   "b:Awake",  "a:OnEnable",   "b:OnEnable",  "a:Start",
-                                            "b:Start",   "a:Update", "b:Update",     "a:LateUpdate", "b:LateUpdate"};
+    const std::vector<std::string> expected{"a:Awake", "b:Awake",  "a:OnEnable", "b:OnEnable",   "a:Start",
+                                            "b:Start", "a:Update", "b:Update",   "a:LateUpdate", "b:LateUpdate"};
     EXPECT_EQ(g_calls, expected);
 }
 
