@@ -56,7 +56,7 @@ TEST_F(AssetLoaderTest, AFailedDownloadSaysSoAndPlacesNothing)
     EXPECT_EQ(Status(), "Download error please retry");
     const std::string url = "file://" + bundlePath + ".absent";
     EXPECT_TRUE(log.Contains("Error : " + url + ": no such file"));
-    EXPECT_TRUE(log.Contains("Routine on 'AssetLoader' failed: WWW download:" + url + ": no such file"));
+    EXPECT_TRUE(log.Contains("Engine: routine on 'AssetLoader' threw: WWW download:" + url + ": no such file"));
     EXPECT_EQ(AssetBundleManager::dictAssetBundleRefs.count(AssetBundleManager::KeyOf(url, 2)), 0u);
     EXPECT_EQ(Placed(), 0);
 }
