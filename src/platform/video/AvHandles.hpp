@@ -15,8 +15,9 @@ extern "C" {
 
 namespace zorvane::platform::av {
 
-// The codec, frame and packet handles are the audio code's own.
+// The codec, frame and packet handles and the error text are the audio code's own.
 using ffmpeg::CodecCtx;
+using ffmpeg::ErrorText;
 using ffmpeg::Frame;
 using ffmpeg::Packet;
 
@@ -25,13 +26,6 @@ struct SwsFree {
 };
 
 using Sws = std::unique_ptr<SwsContext, SwsFree>;
-
-inline std::string ErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // "Mp4Writer: what: why", for the one place that logs it.
 inline std::string Failure(const std::string& what, int status = 0)

@@ -3,7 +3,6 @@
 #include "platform/video/AvHandles.hpp"
 #include "platform/video/RecordingFile.hpp"
 
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -36,13 +35,9 @@ public:
     void Discard();
 
 private:
-    struct OutputFree {
-        void operator()(AVFormatContext* c) const { avformat_free_context(c); }
-    };
-
     RecordingFile m_file;
     std::string m_temporaryPath;
-    std::unique_ptr<AVFormatContext, OutputFree> m_output;
+    ffmpeg::Output m_output; // the file is closed by Complete or Discard
     std::mutex m_writeMutex; // one av_interleaved_write_frame at a time
     bool m_fileOpen = false;
     bool m_done = false; // completed or discarded
