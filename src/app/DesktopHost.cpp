@@ -12,4 +12,9 @@ void DesktopHost::CallStatic(std::string_view className, std::string_view method
     if (onHandOff) onHandOff(method, text);
 }
 
+std::string DesktopHost::RecordingFolder() const
+{
+    return m_recordingFolder.empty() ? WorkingFolder() : m_recordingFolder;
+}
+
 } // namespace zorvane::app

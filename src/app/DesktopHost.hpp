@@ -27,6 +27,9 @@ public:
     [[nodiscard]] platform::HostPlatform Platform() const override { return platform::HostPlatform::Android; }
     void Quit() override { m_quitRequested = true; }
     [[nodiscard]] bool QuitRequested() const { return m_quitRequested; }
+    // The folder videos are written to; empty: the current working directory.
+    void SetRecordingFolder(std::string folder) { m_recordingFolder = std::move(folder); }
+    [[nodiscard]] std::string RecordingFolder() const override;
 
     // Called after each hand-off is logged, on the frame loop: how a desktop front end (the
     // render command, the preview window) answers "openShareActivity", "selectAudio" and the rest.
@@ -35,6 +38,7 @@ public:
 private:
     std::optional<LaunchFile> m_launch;
     bool m_quitRequested = false;
+    std::string m_recordingFolder;
 };
 
 } // namespace zorvane::app

@@ -17,6 +17,7 @@ struct HeadlessOptions {
     std::string launchPath;
     std::string sessionPath; // empty: no session
     std::string assetDirectory;
+    std::string recordingFolder; // where saved videos go; empty: the current working directory
     int fps = 30;
     uint64_t seed = 1;
 };

@@ -9,7 +9,8 @@
 namespace zorvane::engine {
 
 CameraFrameInput::CameraFrameInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock,
-                                   std::vector<Ref<Camera>> cameras, platform::FixedRecordingClock* fixedClock)
+                                   std::vector<Ref<Camera>> cameras, platform::FixedRecordingClock* fixedClock,
+                                   bool withOverlays)
     : m_engine(&Engine::Current()),
       m_writer(writer),
       m_clock(clock),
@@ -17,6 +18,7 @@ CameraFrameInput::CameraFrameInput(platform::Mp4Writer& writer, const platform::
       m_cameras(std::move(cameras)),
       m_frame(writer.Config().width, writer.Config().height)
 {
+    m_renderer.SetDrawOverlays(withOverlays);
     m_handler = m_engine->AddFrameEndHandler([this] { CommitFrame(); });
 }
 

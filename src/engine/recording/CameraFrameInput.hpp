@@ -22,9 +22,11 @@ class Engine;
 // makes an offline run wait for the encoder rather than pile frames up.
 class CameraFrameInput {
 public:
-    // `fixedClock`, when given, is advanced once per committed frame.
+    // `fixedClock`, when given, is advanced once per committed frame. Without `withOverlays`
+    // the frames hold only what the cameras see, not the screen's overlay canvases.
     CameraFrameInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock,
-                     std::vector<Ref<Camera>> cameras, platform::FixedRecordingClock* fixedClock = nullptr);
+                     std::vector<Ref<Camera>> cameras, platform::FixedRecordingClock* fixedClock = nullptr,
+                     bool withOverlays = true);
     ~CameraFrameInput();
     CameraFrameInput(const CameraFrameInput&) = delete;
     CameraFrameInput& operator=(const CameraFrameInput&) = delete;

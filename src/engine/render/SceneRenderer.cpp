@@ -92,7 +92,8 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, platform:
         std::stable_sort(m_overlays.begin(), m_overlays.end(), byOrder);
         for (const Item& item : m_items)
             if (item.kind == Kind::CameraCanvas || pixelsPerUnit > 0.0f) Emit(quads, item, worldToPixels, vp);
-        for (const Item& item : m_overlays) Emit(quads, item, worldToPixels, vp);
+        if (m_drawOverlays)
+            for (const Item& item : m_overlays) Emit(quads, item, worldToPixels, vp);
     }
     m_rasterizer.Draw(frame, m_commands);
     m_text.EndFrame();

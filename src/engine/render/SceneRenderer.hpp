@@ -43,6 +43,9 @@ public:
 
     // Draws into `frame` at its current size; the screen is the frame.
     void Render(const Engine& engine, const Camera& camera, platform::FrameBuffer& frame);
+    // Overlay canvases belong to the screen, not to a camera: a camera rendered into a
+    // recording leaves them out, as the editing controls live there.
+    void SetDrawOverlays(bool draw) { m_drawOverlays = draw; }
 
     [[nodiscard]] const platform::TextCache& TextImages() const { return m_text; }
 
@@ -72,6 +75,7 @@ private:
     std::vector<platform::DrawCommand> m_commands;
     std::vector<Item> m_items;    // world objects and screen-space-camera canvases
     std::vector<Item> m_overlays; // screen-space-overlay canvases
+    bool m_drawOverlays = true;
 };
 
 // The camera's viewport in frame pixels (its rect counts y from the bottom).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,18 @@ public:
     virtual void CallStatic(std::string_view className, std::string_view method, std::string_view text) = 0;
     [[nodiscard]] virtual HostPlatform Platform() const = 0;
     virtual void Quit() = 0;
+    // Where finished videos go: the phone's shared download folder on a device, the current
+    // working directory elsewhere. The module does not create it.
+    [[nodiscard]] virtual std::string RecordingFolder() const
+    {
+        return Platform() == HostPlatform::Android ? "/storage/emulated/0/Download/Zorvane" : WorkingFolder();
+    }
+    [[nodiscard]] static std::string WorkingFolder()
+    {
+        std::error_code ec;
+        const std::filesystem::path here = std::filesystem::current_path(ec);
+        return ec ? std::string(".") : here.string();
+    }
 };
 
 } // namespace zorvane::platform

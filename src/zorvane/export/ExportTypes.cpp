@@ -1,6 +1,8 @@
 #include "zorvane/export/ExportTypes.hpp"
 
 #include "engine/core/Registry.hpp"
+#include "zorvane/export/EndSplash.hpp"
+#include "zorvane/export/RecordingController.hpp"
 #include "zorvane/export/SavingController.hpp"
 
 namespace zorvane {
@@ -8,6 +10,8 @@ namespace zorvane {
 void RegisterExportTypes()
 {
     SavingController::Reflect();
+    RecordingController::Reflect();
+    EndSplash::Reflect();
 }
 
 } // namespace zorvane

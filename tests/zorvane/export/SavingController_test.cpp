@@ -1,0 +1,207 @@
+#include "zorvane/export/SavingController.hpp"
+
+#include "SaveFlowFixture.hpp"
+#include "platform/audio/AudioDecoder.hpp"
+#include "support/VideoProbe.hpp"
+#include "zorvane/media/FadeImage.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace zorvane {
+namespace {
+
+using testing::SaveFlowTest;
+
+std::array<int, 3> PixelAt(const platform::RgbaImage& image, int x, int y)
+{
+    const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2]};
+}
+
+FadeImage& Slideshow()
+{
+    return *ImageController::Instance->imageStatus->GetComponent<FadeImage>();
+}
+
+TEST_F(SaveFlowTest, TheChoiceFreezesTheScreenAndOneSecondLaterRestartsTheCompositionWithTheRecorder)
+{
+    SetPhotos(2);
+    Slideshow().SetEnabled(true);
+    saving().OpenWatermarkDialog();
+    EXPECT_TRUE(world->Object("Editing/Dialog").ActiveSelf());
+    const int64_t choice = world->engine.FrameCount();
+    saving().WithoutWatermark();
+    EXPECT_FALSE(world->Object("Editing/Dialog").ActiveSelf());
+    EXPECT_FALSE(world->Object("Photos/Mark").ActiveSelf());
+    EXPECT_TRUE(saving().saveStart);
+    EXPECT_FALSE(Slideshow().Enabled()) << "the slideshow pauses at the choice";
+    EXPECT_TRUE(world->Object("Editing/Rendering").ActiveSelf());
+    EXPECT_EQ(DataController::Instance->videoSeconds, 16) << "the length for two photos, not the launch's 25";
+    EXPECT_EQ(FrameOf("Image count 2"), choice);
+
+    int64_t started = -1;
+    while (started < 0 && world->engine.FrameCount() < choice + 60) {
+        world->Frames(1);
+        if (recorder().IsRecording()) started = world->engine.FrameCount();
+    }
+    EXPECT_EQ(started, choice + 30) << "one second after the choice";
+    EXPECT_EQ(FrameOf("ImageController Count more "), started) << "no intro: the slideshow restarts with the recorder";
+    EXPECT_TRUE(Slideshow().Enabled());
+    EXPECT_EQ(ImageController::Instance->imageStatus->GetComponent<engine::Image>()->sprite,
+              ImageController::Instance->allSprite.front());
+    EXPECT_TRUE(world->Object("Song").GetComponent<engine::AudioSource>()->IsPlaying());
+}
+
+TEST_F(SaveFlowTest, OnePhotoIsNeverRestarted)
+{
+    SetPhotos(1);
+    saving().WithWatermark();
+    ASSERT_TRUE(RunUntilSaveEnds());
+    EXPECT_EQ(Count("ImageController Count 1 "), 1);
+    EXPECT_EQ(Count("ImageController Count more "), 0);
+    EXPECT_FALSE(Slideshow().Enabled()) << "the single photo stays on screen";
+    EXPECT_EQ(DataController::Instance->videoSeconds, 25);
+}
+
+TEST_F(SaveFlowTest, TheVideoLastsTheLengthPlusTheSplashAndIsHandedOverOnlyWhenComplete)
+{
+    SetPhotos(2);
+    std::vector<bool> completeAtHandOff;
+    host->onHandOff = ([&](std::string_view method, std::string_view text) {
+        if (method != "openShareActivity") return;
+        handedOver.emplace_back(text);
+        std::string error;
+        completeAtHandOff.push_back(testing::ProbeVideoFile(std::string(text), error).has_value() &&
+                                    FilesInFolder().size() == 1);
+    });
+    saving().WithWatermark();
+    ASSERT_TRUE(RunUntilSaveEnds());
+    ASSERT_EQ(saved.size(), 1u) << (failures.empty() ? "" : failures.front());
+    ASSERT_EQ(handedOver, saved);
+    EXPECT_EQ(completeAtHandOff, std::vector<bool>{true}) << "the file is whole, no part file beside it";
+    EXPECT_FALSE(saving().saveStart);
+    EXPECT_LT(FrameOf("imagecan"), FrameOf("imagecanafter"));
+    EXPECT_LT(FrameOf("imagecanafter"), FrameOf("Saved recording to: " + saved.front()));
+    EXPECT_EQ(FrameOf("Saved recording to: " + saved.front()), FrameOf("host: openShareActivity " + saved.front()));
+    EXPECT_EQ(std::filesystem::path(saved.front()).parent_path(), std::filesystem::path(folder));
+    EXPECT_EQ(std::filesystem::path(saved.front()).filename().string().rfind("ZR_", 0), 0u);
+
+    std::string error;
+    const auto info = testing::ProbeVideoFile(saved.front(), error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_NEAR(info->videoSeconds, 18.0, 1.0 / 30 + 1e-6);
+    EXPECT_EQ(info->width, 180);
+    EXPECT_EQ(info->height, 320);
+    EXPECT_EQ(info->audioCodec, "aac");
+
+    const auto frames = testing::DecodeVideoFrames(saved.front(), 30.0);
+    ASSERT_EQ(frames.size(), 540u);
+    for (const auto& frame : frames) {
+        SCOPED_TRACE("frame " + std::to_string(frame.frameIndex));
+        const bool splash = frame.frameIndex >= 16 * 30;
+        const auto centre = PixelAt(frame.image, 90, 160);
+        EXPECT_EQ(centre[1] > 200 && centre[0] < 60, splash) << "the splash fills the last two seconds only";
+        const auto strip = PixelAt(frame.image, 90, 300);
+        EXPECT_FALSE(strip[0] > 200 && strip[1] < 60) << "no editing control in the video";
+        if (!splash) {
+            EXPECT_GT(PixelAt(frame.image, 90, 20)[2], 200) << "the watermark is in the video";
+        }
+        if (HasFailure()) break;
+    }
+}
+
+TEST_F(SaveFlowTest, TheSongFadesOutOverTheSplash)
+{
+    SetPhotos(2);
+    saving().WithoutWatermark();
+    ASSERT_TRUE(RunUntilSaveEnds());
+    ASSERT_EQ(saved.size(), 1u);
+    const auto decoded = platform::DecodeAudioFile(saved.front());
+    ASSERT_TRUE(decoded.audio) << decoded.error;
+    const auto& pcm = *decoded.audio;
+    const auto rms = [&](double from, double to) {
+        double sum = 0.0;
+        const auto a = static_cast<size_t>(from * pcm.sampleRate) * pcm.channels;
+        const auto b = static_cast<size_t>(to * pcm.sampleRate) * pcm.channels;
+        for (size_t i = a; i < b && i < pcm.samples.size(); ++i) sum += pcm.samples[i] * pcm.samples[i];
+        return std::sqrt(sum / static_cast<double>(b - a));
+    };
+    const double playing = rms(14.0, 15.5);
+    EXPECT_GT(playing, 0.3) << "the tone plays at full volume before the splash";
+    EXPECT_NEAR(rms(16.9, 17.1) / playing, 0.5, 0.1) << "half way through the splash, half the volume";
+    EXPECT_LT(rms(17.9, 18.0) / playing, 0.06) << "silent at the end";
+}
+
+TEST_F(SaveFlowTest, TwoSavesGiveTwoFiles)
+{
+    SetPhotos(2);
+    saving().WithWatermark();
+    ASSERT_TRUE(RunUntilSaveEnds(1));
+    saving().WithoutWatermark();
+    ASSERT_TRUE(RunUntilSaveEnds(2));
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_NE(saved[0], saved[1]);
+    EXPECT_EQ(handedOver, saved);
+    EXPECT_EQ(FilesInFolder().size(), 2u);
+}
+
+TEST_F(SaveFlowTest, ASecondChoiceWhileSavingIsIgnored)
+{
+    SetPhotos(2);
+    saving().WithoutWatermark();
+    world->Frames(45);
+    saving().WithWatermark();
+    EXPECT_EQ(Count("SavingController: a save is already running; this choice is ignored"), 1);
+    EXPECT_FALSE(world->Object("Photos/Mark").ActiveSelf()) << "the running save keeps its watermark choice";
+    ASSERT_TRUE(RunUntilSaveEnds());
+    world->Frames(60);
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_EQ(FilesInFolder().size(), 1u);
+    EXPECT_EQ(Count("imagecanafter"), 1);
+}
+
+// A recorder that cannot make the file, at the start or at the finish.
+enum class Breakage { FolderMissingAtStart, FolderRemovedWhileRecording };
+
+class SaveFailureTest : public SaveFlowTest, public ::testing::WithParamInterface<Breakage> {};
+
+TEST_P(SaveFailureTest, IsReportedAndLetsThePersonSaveAgain)
+{
+    SetPhotos(2);
+    const std::string videos = folder + "/videos";
+    std::filesystem::create_directory(videos);
+    host->SetRecordingFolder(videos);
+    world.reset(); // the recorder reads the folder when it is made
+    world = std::make_unique<testing::World>(testing::WithHost(host.get()));
+    world->Load(testing::kSaveScene);
+    world->Frames(1);
+    recorder().onSaved.AddListener([this](std::string path) { saved.push_back(std::move(path)); });
+    recorder().onSaveFailed.AddListener([this](std::string reason) { failures.push_back(std::move(reason)); });
+    SetPhotos(2);
+
+    if (GetParam() == Breakage::FolderMissingAtStart) std::filesystem::remove_all(videos);
+    saving().WithWatermark();
+    if (GetParam() == Breakage::FolderRemovedWhileRecording) {
+        world->Frames(90);
+        ASSERT_TRUE(recorder().IsRecording());
+        std::filesystem::remove_all(videos);
+    }
+    ASSERT_TRUE(RunUntilSaveEnds());
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(saved.empty());
+    EXPECT_TRUE(handedOver.empty()) << "nothing goes to the share screen";
+    EXPECT_TRUE(LineStartsWith("RecordingController: the video could not be saved: " + failures.front()));
+    EXPECT_FALSE(failures.front().empty());
+    EXPECT_FALSE(saving().saveStart) << "the person can save again";
+    EXPECT_FALSE(world->Object("Editing/Rendering").ActiveSelf());
+    EXPECT_FALSE(std::filesystem::exists(videos)) << "no file was made under any name";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFailureTest,
+                         ::testing::Values(Breakage::FolderMissingAtStart, Breakage::FolderRemovedWhileRecording));
+
+} // namespace
+} // namespace zorvane
