@@ -8,6 +8,9 @@
 #include "zorvane/media/AudioController.hpp"
 #include "zorvane/media/FadeImage.hpp"
 #include "zorvane/media/ImageController.hpp"
+#include "zorvane/particles/ParticleText.hpp"
+#include "zorvane/particles/ParticleTextController.hpp"
+#include "zorvane/particles/ParticlesThemeController.hpp"
 
 #include <string>
 
@@ -30,6 +33,21 @@ size_t PhotoCount()
 {
     const ImageController* images = ImageController::Instance;
     return images && images->IsAlive() ? images->allSprite.size() : 0;
+}
+
+// A caption nobody wrote ("Enter Text", or none) stays out of the video.
+void HideUneditedCaption()
+{
+    const ParticleTextController* captions = ParticleTextController::Instance;
+    if (!captions || !captions->IsAlive() || !captions->textActive) return;
+    const ParticlesThemeController* themes = ParticlesThemeController::Instance;
+    const std::string caption = themes && themes->IsAlive() ? themes->particleText.value_or("") : std::string();
+    if (!caption.empty() && caption != "Enter Text") return;
+    // The open theme's label: the last caption behaviour woken may be a theme opened before.
+    ParticleText* label =
+        captions->tempSelectedTheme ? captions->tempSelectedTheme->GetComponent<ParticleText>() : nullptr;
+    if (!label) label = ParticleText::Instance;
+    if (label && label->text) label->text->SetEnabled(false);
 }
 
 } // namespace
@@ -104,6 +122,7 @@ engine::Routine SavingController::StartRecordingAfter(float time)
         song.Stop();
         song.Play();
     }
+    HideUneditedCaption();
     RecordingController* recorder = RecordingController::Instance;
     if (recorder) {
         recorder->StartRecording();

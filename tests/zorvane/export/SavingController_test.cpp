@@ -4,11 +4,15 @@
 #include "platform/audio/AudioDecoder.hpp"
 #include "support/VideoProbe.hpp"
 #include "zorvane/media/FadeImage.hpp"
+#include "zorvane/particles/ParticleText.hpp"
+#include "zorvane/particles/ParticleTextController.hpp"
+#include "zorvane/particles/ParticlesThemeController.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace zorvane {
 namespace {
@@ -202,6 +206,53 @@ TEST_P(SaveFailureTest, IsReportedAndLetsThePersonSaveAgain)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFailureTest,
                          ::testing::Values(Breakage::FolderMissingAtStart, Breakage::FolderRemovedWhileRecording));
+
+} // namespace
+} // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+// The open theme with its caption label, and the caption's two controllers.
+constexpr const char* kCaptionScene = R"({"name": "Captions", "objects": [
+    {"name": "Themes", "components": [{"type": "ParticlesThemeController"}]},
+    {"name": "Captions", "components": [{"type": "ParticleTextController", "fields": {"tempSelectedTheme": "Theme"}}]},
+    {"name": "Theme", "components": [{"type": "ParticleText"}],
+     "children": [{"name": "Text", "components": [{"type": "RichText", "fields": {"text": "Enter Text"}}]}]}]})";
+
+struct CaptionCase {
+    const char* name;
+    bool themeHasCaption;
+    std::optional<std::string> caption;
+    bool shownInVideo;
+};
+
+class CaptionInTheVideo : public testing::SaveFlowTest, public ::testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(CaptionInTheVideo, ShowsOnlyACaptionThePersonWrote)
+{
+    world->Load(kCaptionScene);
+    world->Frames(1);
+    auto& label = *world->Object("Theme/Text").GetComponent<engine::RichText>();
+    world->Object("Theme").GetComponent<ParticleText>()->FindTextComponent();
+    ParticleTextController::Instance->textActive = GetParam().themeHasCaption;
+    ParticlesThemeController::Instance->particleText = GetParam().caption;
+    SetPhotos(2);
+    saving().WithWatermark();
+    world->Frames(29);
+    EXPECT_TRUE(label.Enabled()) << "untouched until the recording starts";
+    world->Frames(2);
+    ASSERT_TRUE(recorder().IsRecording());
+    EXPECT_EQ(label.Enabled(), GetParam().shownInVideo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CaptionInTheVideo,
+                         ::testing::Values(CaptionCase{"NeverWritten", true, std::nullopt, false},
+                                           CaptionCase{"Empty", true, "", false},
+                                           CaptionCase{"LeftAsThePrompt", true, "Enter Text", false},
+                                           CaptionCase{"ThePersonsOwn", true, "Happy birthday Asha", true},
+                                           CaptionCase{"AThemeWithoutCaption", false, "Enter Text", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zorvane
