@@ -261,7 +261,7 @@ void Engine::ApplySceneChanges()
     auto unloads = std::exchange(m_pendingUnloads, {});
     for (auto& [name, operation] : unloads) {
         auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
-                               [&](const auto& s) { return s->Name() == name && s->unloading; });
+                               [&name = name](const auto& s) { return s->Name() == name && s->unloading; });
         if (it != m_scenes.end()) {
             for (const auto& root : (*it)->Roots()) {
                 if (!root->IsAlive()) continue;

@@ -92,7 +92,11 @@ ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v)
 // For lambdas in those loops, which the compiler would otherwise be free to call.
 #define ZORVANE_LAMBDA_INLINE __attribute__((always_inline))
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__AVX2__) && defined(__ELF__)
+// GCC only: clang checks the vector calling convention at each call before inlining, so an
+// AVX2 clone calling the baseline helpers is an error there. ZORVANE_NO_LANE_CLONES builds
+// the baseline only (sanitizer builds, and a run of the baseline kernels on an AVX2 machine).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__AVX2__) && defined(__ELF__) &&       \
+    !defined(ZORVANE_NO_LANE_CLONES)
 #define ZORVANE_LANE_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ZORVANE_LANE_CLONES

@@ -37,8 +37,9 @@ protected:
         emitter["name"] = "Emitter";
         emitter["components"] = {{{"type", "ParticleSystem"}, {"fields", fields}}};
         root["name"] = "Root";
-        root["children"] = {emitter};
-        world.Load(nlohmann::json{{"name", "S"}, {"objects", {root}}}.dump());
+        // json::array, not braces: clang reads `{x}` of one json as a copy of x.
+        root["children"] = nlohmann::json::array({emitter});
+        world.Load(nlohmann::json{{"name", "S"}, {"objects", nlohmann::json::array({root})}}.dump());
         return *Emitter().GetComponent<ParticleSystem>();
     }
     GameObject& Emitter() { return world.Object("Root/Emitter"); }
