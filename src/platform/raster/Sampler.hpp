@@ -20,10 +20,13 @@ ZORVANE_ALWAYS_INLINE int32_t ToFixed(double texel)
 // draw's fields are copied in so the loops do not reload them after every pixel store.
 struct Sampler {
     explicit Sampler(const PreparedDraw& d)
-        : texels(d.texels), stride(d.stride), lastX(d.width - 1), lastY(d.height - 1), maxU(lastX << 16),
+        : texels(d.texels),
+          stride(d.stride),
+          lastX(d.width - 1),
+          lastY(d.height - 1),
+          maxU(lastX << 16),
           maxV(lastY << 16)
-    {
-    }
+    {}
 
     // The vertical half of a sample, fixed for a whole row of an unrotated draw.
     struct Row {
@@ -46,7 +49,8 @@ struct Sampler {
         const uint32_t fx = static_cast<uint32_t>(cu >> 8) & 0xFF;
         const uint8_t* a = row.top + ix * 4;
         const uint8_t* b = row.bottom + ix * 4;
-        return pixel::Bilinear(pixel::Load(a), pixel::Load(a + step), pixel::Load(b), pixel::Load(b + step), fx, row.fy);
+        return pixel::Bilinear(pixel::Load(a), pixel::Load(a + step), pixel::Load(b), pixel::Load(b + step), fx,
+                               row.fy);
     }
     ZORVANE_ALWAYS_INLINE uint32_t At(int32_t fu, int32_t fv) const { return InRow(RowAt(fv), fu); }
     // For 0 <= fu < maxU and 0 <= fv < maxV, where all four texels exist.
@@ -77,9 +81,10 @@ inline void KeepWithin(int64_t f0, int64_t df, int64_t lo, int64_t hi, int& firs
     const auto floorDiv = [](int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
     const int64_t from = df > 0 ? ceilDiv(lo - f0, df) : ceilDiv(hi - f0, df);
     const int64_t to = df > 0 ? floorDiv(hi - f0, df) : floorDiv(lo - f0, df);
-    first = static_cast<int>(std::max<int64_t>(first, from));
-    last = static_cast<int>(std::min<int64_t>(last, to + 1));
-    if (last < first) last = first;
+    // Both stay within the range given: a run that lies wholly past the limits keeps none.
+    const int end = last;
+    first = static_cast<int>(std::clamp<int64_t>(from, first, end));
+    last = static_cast<int>(std::clamp<int64_t>(to + 1, first, end));
 }
 
 } // namespace zorvane::platform
