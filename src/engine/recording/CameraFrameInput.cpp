@@ -43,10 +43,11 @@ void CameraFrameInput::CommitFrame()
             drawn = true;
         }
     if (!drawn) m_frame.Clear({0.0f, 0.0f, 0.0f, 1.0f}); // no camera: a black frame keeps the time line whole
+    // Copied as drawn: the writer's converting thread unpremultiplies what is not opaque.
     platform::RgbaImage image = m_writer.TakeSpareFrame();
-    m_frame.CopyTo(image);
+    image.pixels.assign(m_frame.Pixels().begin(), m_frame.Pixels().end());
     const int64_t frameIndex = m_clock.Now().frameIndex;
-    if (m_writer.AddVideoFrame(std::move(image), frameIndex)) ++m_committed;
+    if (m_writer.AddVideoFrame(std::move(image), frameIndex, platform::PixelAlpha::Premultiplied)) ++m_committed;
     if (m_fixedClock) m_fixedClock->Advance();
 }
 

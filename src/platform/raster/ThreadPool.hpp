@@ -11,9 +11,13 @@ namespace zorvane::platform {
 
 // A small persistent pool. ForEach hands out task indices to the workers and to the calling
 // thread and returns when every task has run. Idle workers sleep; nothing spins.
+// The processors this process may run on (its affinity mask, as `taskset` sets it), at least 1;
+// std::thread::hardware_concurrency counts every processor of the machine instead.
+[[nodiscard]] int UsableCoreCount();
+
 class ThreadPool {
 public:
-    // 0: one thread per hardware thread, the caller counting as one.
+    // 0: one thread per usable core, the caller counting as one.
     explicit ThreadPool(int threadCount = 0);
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;

@@ -1,11 +1,11 @@
 #include "platform/video/H264Encoder.hpp"
 
+#include "platform/raster/ThreadPool.hpp"
 #include "platform/video/FrameRate.hpp"
 #include "platform/video/Mp4Muxer.hpp"
 #include "platform/video/RgbaToYuv420.hpp"
 
 #include <algorithm>
-#include <thread>
 #include <cmath>
 #include <optional>
 
@@ -48,8 +48,9 @@ bool H264Encoder::Configure(const Mp4WriterConfig& config, std::string& error)
     c.gop_size = std::max(1, static_cast<int>(std::lround(config.keyFrameInterval * config.frameRate)));
     c.bit_rate = config.bitRate;
     // x264 alone would take 1.5 threads a core, each with its own frame buffers; past 8 the
-    // memory grows faster than the speed.
-    c.thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // memory grows faster than the speed. The cores counted are those this process may use
+    // (a phone's big cores, a `taskset`), not all the machine has.
+    c.thread_count = std::clamp(UsableCoreCount(), 1, 8);
     c.color_range = AVCOL_RANGE_MPEG;
     c.colorspace = AVCOL_SPC_BT709;
     c.color_primaries = AVCOL_PRI_BT709;
@@ -97,7 +98,7 @@ bool H264Encoder::AllocatePictures(std::string& error)
     return true;
 }
 
-bool H264Encoder::Convert(const RgbaImage& frame, int64_t frameIndex, std::string& error)
+bool H264Encoder::Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error)
 {
     std::optional<av::Frame> picture = m_free.Pop();
     if (!picture || m_aborted) return false;
@@ -108,7 +109,7 @@ bool H264Encoder::Convert(const RgbaImage& frame, int64_t frameIndex, std::strin
         error = Failure("cannot convert a frame", status);
         return false;
     }
-    RgbaToYuv420(frame, {p.data[0], p.data[1], p.data[2], p.linesize[0], p.linesize[1], p.linesize[2]});
+    RgbaToYuv420(frame, {p.data[0], p.data[1], p.data[2], p.linesize[0], p.linesize[1], p.linesize[2]}, alpha);
     p.pts = frameIndex;
     return m_ready.Push(std::move(*picture));
 }

@@ -3,6 +3,7 @@
 #include "platform/raster/RgbaImage.hpp"
 #include "platform/video/AvHandles.hpp"
 #include "platform/video/Mp4WriterConfig.hpp"
+#include "platform/video/RgbaToYuv420.hpp"
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
@@ -22,8 +23,8 @@ public:
     [[nodiscard]] bool Open(const Mp4WriterConfig& config, Mp4Muxer& muxer, std::string& error);
 
     // Converting thread. Waits for a free picture; false with an error on failure, false with
-    // none once aborted. The frame must have the configured size; its alpha is ignored.
-    [[nodiscard]] bool Convert(const RgbaImage& frame, int64_t frameIndex, std::string& error);
+    // none once aborted. The frame must have the configured size.
+    [[nodiscard]] bool Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error);
     void EndInput(); // no more Convert: EncodeAll drains the pictures, flushes and returns
     void Abort();    // Convert and EncodeAll return at once, nothing flushed
 

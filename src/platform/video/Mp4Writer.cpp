@@ -77,7 +77,7 @@ Mp4Writer::~Mp4Writer()
     m_audioThread.join();
 }
 
-bool Mp4Writer::AddVideoFrame(RgbaImage frame, int64_t frameIndex)
+bool Mp4Writer::AddVideoFrame(RgbaImage frame, int64_t frameIndex, PixelAlpha alpha)
 {
     if (m_finishing.load() || Stopping() || frameIndex <= m_lastFrameIndex) return false;
     const size_t bytes = static_cast<size_t>(m_config.width) * m_config.height * 4;
@@ -87,7 +87,7 @@ bool Mp4Writer::AddVideoFrame(RgbaImage frame, int64_t frameIndex)
         return false;
     }
     m_lastFrameIndex = frameIndex;
-    return m_videoQueue.Push(VideoItem{std::move(frame), frameIndex});
+    return m_videoQueue.Push(VideoItem{std::move(frame), frameIndex, alpha});
 }
 
 bool Mp4Writer::AddAudioSamples(std::span<const float> interleaved, int64_t firstSampleIndex)
@@ -125,7 +125,7 @@ void Mp4Writer::ConvertVideo()
     std::string error;
     while (std::optional<VideoItem> item = m_videoQueue.Pop()) {
         if (Stopping()) break;
-        if (!m_video->Convert(item->frame, item->frameIndex, error)) {
+        if (!m_video->Convert(item->frame, item->alpha, item->frameIndex, error)) {
             if (!error.empty()) Fail(error);
             break;
         }

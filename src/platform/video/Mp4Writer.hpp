@@ -3,6 +3,7 @@
 #include "platform/raster/RgbaImage.hpp"
 #include "platform/video/FinishResult.hpp"
 #include "platform/video/Mp4WriterConfig.hpp"
+#include "platform/video/RgbaToYuv420.hpp"
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
@@ -50,7 +51,7 @@ public:
     // queue is full, so an offline run renders no further ahead than the encoder allows. False
     // when the frame is not taken: wrong size, an index not after the last one taken (two
     // real-time engine frames in one video frame), after Finish, or after a failure.
-    [[nodiscard]] bool AddVideoFrame(RgbaImage frame, int64_t frameIndex);
+    [[nodiscard]] bool AddVideoFrame(RgbaImage frame, int64_t frameIndex, PixelAlpha alpha = PixelAlpha::Straight);
     // Copies interleaved samples whose first one is at firstSampleIndex on the time line; a gap
     // is filled with silence, samples already written are dropped. Blocks only if the audio
     // encoder falls far behind. False after Finish, after a failure, or for a partial frame.
@@ -68,6 +69,7 @@ private:
     struct VideoItem {
         RgbaImage frame;
         int64_t frameIndex = 0;
+        PixelAlpha alpha = PixelAlpha::Straight;
     };
     struct AudioItem {
         std::vector<float> samples;

@@ -16,8 +16,13 @@ struct Yuv420Planes {
     int vStride = 0;
 };
 
-// Full-range RGB to BT.709 limited-range YUV (Y 16..235, U and V 16..240), chroma as the mean
-// of each 2x2 block. Alpha is ignored. Width and height must be even.
-void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out);
+// How an RGBA frame's colour relates to its alpha.
+enum class PixelAlpha { Straight, Premultiplied };
+
+// RGB to BT.709 limited-range YUV (Y 16..235, U and V 16..240), chroma as the mean of each 2x2
+// block; the colour is straight, or premultiplied and then converted exactly as if it had
+// been unpremultiplied first (opaque pixels, nearly all of a frame, need no unpremultiply).
+// Alpha is otherwise ignored. Width and height must be even.
+void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha = PixelAlpha::Straight);
 
 } // namespace zorvane::platform

@@ -1,8 +1,12 @@
 #include "platform/video/RgbaToYuv420.hpp"
 
+#include "platform/raster/PixelConvert.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <vector>
 
 namespace zorvane::platform {
 namespace {
@@ -58,6 +62,66 @@ TEST(RgbaToYuv420, KeepsRowsInPlaceAndAveragesChromaOverTwoByTwo)
     EXPECT_EQ(v[0], 184); // (240 + 128) / 2
     EXPECT_EQ(u[1], 128);
     EXPECT_EQ(v[1], 128);
+}
+
+struct Planes {
+    explicit Planes(int width, int height)
+        : y(static_cast<size_t>(width) * height), u(y.size() / 4), v(y.size() / 4), width(width)
+    {
+    }
+    Yuv420Planes View() { return {y.data(), u.data(), v.data(), width, width / 2, width / 2}; }
+    std::vector<uint8_t> y, u, v;
+    int width;
+};
+
+// Wide rows go through the lanes sixteen pixels at a time, the rest one block at a time: a
+// row of the reference colours in 2x2 blocks, 36 wide, gives each block's value everywhere.
+TEST(RgbaToYuv420, GivesTheSameValuesAcrossAWideRow)
+{
+    const std::array<std::array<uint8_t, 3>, 6> colours{{{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}};
+    const std::array<Yuv, 6> expected{{{16, 128, 128}, {235, 128, 128}, {63, 102, 240}, {173, 42, 26}, {32, 240, 118}, {126, 128, 128}}};
+    constexpr int kWidth = 36;
+    RgbaImage image{kWidth, 2, {}};
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto& c = colours[(x / 2) % colours.size()];
+            image.pixels.insert(image.pixels.end(), {c[0], c[1], c[2], 255});
+        }
+    Planes planes(kWidth, 2);
+    RgbaToYuv420(image, planes.View());
+    for (int x = 0; x < kWidth; ++x) {
+        SCOPED_TRACE(x);
+        const Yuv& e = expected[(x / 2) % expected.size()];
+        EXPECT_EQ(planes.y[x], e.y);
+        EXPECT_EQ(planes.y[kWidth + x], e.y);
+        EXPECT_EQ(planes.u[x / 2], e.u);
+        EXPECT_EQ(planes.v[x / 2], e.v);
+    }
+}
+
+// A premultiplied frame converts to exactly what its unpremultiplied copy does, opaque runs
+// (taken as they are), translucent and clear pixels alike.
+TEST(RgbaToYuv420, PremultipliedFramesGiveWhatUnpremultiplyingFirstGives)
+{
+    constexpr int kWidth = 52, kHeight = 6;
+    std::mt19937 random(7);
+    RgbaImage premultiplied{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4)};
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const int row = i / kWidth;
+        // Opaque rows 0-1, one translucent pixel in rows 2-3, all kinds in rows 4-5.
+        const unsigned alpha = row < 2 ? 255 : row < 4 ? (i % kWidth == 20 ? 90 : 255) : std::array{0u, 1u, 128u, 254u, 255u}[random() % 5];
+        uint8_t* p = &premultiplied.pixels[static_cast<size_t>(i) * 4];
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random() % (alpha + 1));
+        p[3] = static_cast<uint8_t>(alpha);
+    }
+    RgbaImage straight = premultiplied;
+    UnpremultiplyInto(premultiplied.pixels.data(), straight.pixels.data(), kWidth * kHeight);
+    Planes fromPremultiplied(kWidth, kHeight), fromStraight(kWidth, kHeight);
+    RgbaToYuv420(premultiplied, fromPremultiplied.View(), PixelAlpha::Premultiplied);
+    RgbaToYuv420(straight, fromStraight.View());
+    EXPECT_EQ(fromPremultiplied.y, fromStraight.y);
+    EXPECT_EQ(fromPremultiplied.u, fromStraight.u);
+    EXPECT_EQ(fromPremultiplied.v, fromStraight.v);
 }
 
 } // namespace
