@@ -60,34 +60,46 @@ ZORVANE_ALWAYS_INLINE uint32_t InLine(const Sampler& sampler, const uint16_t* li
 // Below this many pixels a row samples texels directly rather than blending a line first.
 constexpr int kShortRun = 24;
 
-// Hands each pixel of a run its sample, in order: texels that land exactly on pixels (text,
-// art at its own size) are read in place; unrotated runs interpolate once across a blended
-// line; others sample each pixel bilinearly.
+// Texels that land exactly on pixels (text, art at its own size): the first one, or null.
+ZORVANE_ALWAYS_INLINE const uint8_t* ExactTexels(const Sampler& sampler, Steps s, int count)
+{
+    if (s.dv != 0) return nullptr;
+    const Sampler::Row r = sampler.RowAt(s.fv);
+    const int first = s.fu >> 16;
+    if (r.fy == 0 && s.du == 1 << 16 && (s.fu & 0xFFFF) == 0 && first >= 0 && first + count - 1 <= sampler.lastX)
+        return r.top + first * 4;
+    return nullptr;
+}
+
+// Unrotated runs long enough interpolate once across a blended line: the line, or null.
+ZORVANE_ALWAYS_INLINE const uint16_t* RunLine(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch)
+{
+    if (s.dv != 0 || count < kShortRun) return nullptr;
+    const int32_t last = s.fu + s.du * (count - 1);
+    return BlendedLine(d, std::min(s.fu, last), std::max(s.fu, last), s.fv, scratch);
+}
+
+// Hands each pixel of a run its sample, in order: exact texels are read in place, line runs
+// sample along their line, others sample each pixel bilinearly.
 template <class Sink>
 ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch, Sink&& sink)
 {
     const Sampler sampler(d);
-    if (s.dv == 0) {
-        const Sampler::Row r = sampler.RowAt(s.fv);
-        const int first = s.fu >> 16;
-        if (r.fy == 0 && s.du == 1 << 16 && (s.fu & 0xFFFF) == 0 && first >= 0 && first + count - 1 <= sampler.lastX) {
-            for (int i = 0; i < count; ++i) sink(i, pixel::Load(r.top + (first + i) * 4));
-            return;
+    if (const uint8_t* texels = ExactTexels(sampler, s, count)) {
+        for (int i = 0; i < count; ++i) sink(i, pixel::Load(texels + i * 4));
+        return;
+    }
+    if (const uint16_t* line = RunLine(d, s, count, scratch)) {
+        int a = 0, b = count;
+        KeepWithin(s.fu, s.du, 0, sampler.maxU + 0xFFFF, a, b);
+        int32_t fu = s.fu;
+        for (int i = 0; i < a; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
+        for (int i = a; i < b; ++i, fu += s.du) {
+            const uint16_t* p = line + (fu >> 16) * 4;
+            sink(i, pixel::LerpWide(p, p + 4, static_cast<uint32_t>(fu >> 8) & 0xFF));
         }
-        if (count >= kShortRun) {
-            const int32_t last = s.fu + s.du * (count - 1);
-            const uint16_t* line = BlendedLine(d, std::min(s.fu, last), std::max(s.fu, last), s.fv, scratch);
-            int a = 0, b = count;
-            KeepWithin(s.fu, s.du, 0, sampler.maxU + 0xFFFF, a, b);
-            int32_t fu = s.fu;
-            for (int i = 0; i < a; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
-            for (int i = a; i < b; ++i, fu += s.du) {
-                const uint16_t* p = line + (fu >> 16) * 4;
-                sink(i, pixel::LerpWide(p, p + 4, static_cast<uint32_t>(fu >> 8) & 0xFF));
-            }
-            for (int i = b; i < count; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
-            return;
-        }
+        for (int i = b; i < count; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
+        return;
     }
     // Pixels whose four texels all exist skip the edge checks.
     int a = 0, b = count;
@@ -100,23 +112,26 @@ ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int cou
 }
 
 // Untinted draws (photos) blend as they sample, storing opaque pixels straight away; tinted
-// ones sample into the scratch row and tint and blend it two pixels at a time.
+// ones tint and blend in lanes, as they sample along a line or after sampling into scratch.
 template <Tint kTint, BlendMode kBlend>
 void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
 {
     const int count = span.i1 - span.i0;
     uint8_t* out = row + span.i0 * 4;
+    const Steps steps = InteriorSteps(span);
     if constexpr (kTint == Tint::None) {
         if (d.command->source.opaque) // every sample is opaque (the tint too): stored as it comes
-            ForEachSample(d, InteriorSteps(span), count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
+            ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
         else
-            ForEachSample(d, InteriorSteps(span), count, scratch, [out](int i, uint32_t p) { Put<kBlend>(out + i * 4, p); });
+            ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { Put<kBlend>(out + i * 4, p); });
+    } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
+        TintRun(d, texels, count, out);
+    } else if (const uint16_t* line = RunLine(d, steps, count, scratch)) {
+        TintLineRun(d, line, steps.fu, steps.du, count, out, scratch);
     } else {
         uint32_t* texels = scratch.texels.data();
-        ForEachSample(d, InteriorSteps(span), count, scratch, [texels](int i, uint32_t p) { texels[i] = p; });
-        constexpr auto kSpanTint = static_cast<pixel::SpanTint>(kTint);
-        pixel::BlendSpan<kSpanTint, kBlend == BlendMode::Replace>(reinterpret_cast<const uint8_t*>(texels), count,
-                                                                  Tints(d).data(), out);
+        ForEachSample(d, steps, count, scratch, [texels](int i, uint32_t p) { texels[i] = p; });
+        TintRun(d, reinterpret_cast<const uint8_t*>(texels), count, out);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/raster/GoldenImage.hpp"
 #include "platform/raster/KernelGroups.hpp"
+#include "platform/raster/PixelOps.hpp"
+#include "platform/raster/PreparedDraw.hpp"
 #include "platform/raster/RasterFixtures.hpp"
 #include "platform/raster/Rasterizer.hpp"
 
@@ -248,6 +250,67 @@ TEST(Rasterizer, SamplesLikeAReferenceBilinearFilterUnderAnyTransform)
                 ++compared;
             }
         EXPECT_GT(compared, 20);
+    }
+}
+
+// A picture frame: a border of random texels (white art for a mask) around a clear middle.
+PremulImage FrameTexture(int size, bool whiteArt, std::mt19937& random)
+{
+    PremulImage texture{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (std::min({x, y, size - 1 - x, size - 1 - y}) >= 3) continue;
+            uint8_t* p = &texture.pixels[(static_cast<size_t>(y) * size + x) * 4];
+            const auto a = static_cast<uint8_t>(random() % 256);
+            for (int c = 0; c < 3; ++c) p[c] = whiteArt ? a : static_cast<uint8_t>(random() % (a + 1));
+            p[3] = a;
+        }
+    return texture;
+}
+
+// Tinted draws tint and blend in lanes, skipping what falls on clear texels: every pixel
+// comes out as the untinted samples tinted and laid over the destination one at a time -
+// along a blended line (magnified), exact texels (identity) and bilinear samples (turned).
+TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
+{
+    using Tint = PreparedDraw::Tint;
+    std::mt19937 random(11);
+    const struct { const char* name; int size; Affine transform; } cases[] = {
+        {"magnified", 16, Affine::Translation(-5.5f, -4.25f) * Affine::Scaling(4.7f, 5.3f)},
+        {"identity", 80, Affine::Translation(-8, -8)},
+        {"turned", 80, Affine::Translation(32, 32) * Affine::Rotation(3) * Affine::Scaling(1.2f, 1.2f) * Affine::Translation(-40, -40)},
+    };
+    const struct { Tint kind; ColorF tint; } tints[] = {
+        {Tint::Uniform, {1, 1, 1, 0.4f}}, {Tint::Full, {0.9f, 0.5f, 0.2f, 0.7f}}, {Tint::Mask, {0.9f, 0.5f, 0.2f, 0.7f}}};
+    for (const auto& c : cases)
+    for (const auto& t : tints)
+    for (const BlendMode blend : {BlendMode::SourceOver, BlendMode::Replace}) {
+        SCOPED_TRACE(std::string(c.name) + ", tint kind " + std::to_string(static_cast<int>(t.kind)) +
+                     (blend == BlendMode::Replace ? ", replacing" : ", over"));
+        const PremulImage texture = FrameTexture(c.size, t.kind == Tint::Mask, random);
+        DrawCommand command = DrawOf(texture, c.transform);
+        command.source.alphaMask = t.kind == Tint::Mask;
+        FrameBuffer samples(64, 64), frame(64, 64);
+        samples.Clear({0, 0, 0, 0});
+        DrawSerial(samples, {&command, 1});
+        command.tint = t.tint;
+        command.blend = blend;
+        const std::optional<PreparedDraw> prepared = Prepare(command, frame.Bounds());
+        ASSERT_TRUE(prepared && prepared->tintKind == t.kind);
+        for (int y = 0; y < 64; ++y) // a destination that changes along every row
+            for (int x = 0; x < 64; ++x) pixel::Store(frame.Row(y) + x * 4, 0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | 90);
+        const FrameBuffer destination = frame;
+        DrawSerial(frame, {&command, 1});
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t s = pixel::Load(samples.Row(y) + x * 4);
+                const uint32_t tinted = t.kind == Tint::Uniform ? pixel::Scale(s, prepared->tint[3])
+                                        : t.kind == Tint::Full  ? pixel::Modulate(s, prepared->tint)
+                                                                : pixel::Scale(prepared->solid, (s >> 24) + (s >> 31));
+                const uint32_t expected =
+                    blend == BlendMode::Replace ? tinted : pixel::Over(tinted, pixel::Load(destination.Row(y) + x * 4));
+                ASSERT_EQ(pixel::Load(frame.Row(y) + x * 4), expected) << "at " << x << ", " << y;
+            }
     }
 }
 

@@ -1,0 +1,150 @@
+#include "platform/raster/LineGroup.hpp"
+#include "platform/raster/RowDrawing.hpp"
+#include "platform/raster/SpanBlend.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// Tinted runs eight pixels at a time, each channel in a 16-bit lane, with the sums that
+// pixel::BlendSpan forms two pixels at a time; a line run tints each group as it is sampled.
+namespace zorvane::platform {
+namespace {
+
+using pixel::SpanTint;
+using Channels = uint16_t __attribute__((vector_size(64))); // eight pixels
+using Bytes = uint8_t __attribute__((vector_size(32)));
+
+struct GroupTint {
+    explicit GroupTint(const PreparedDraw& d)
+    {
+        for (int i = 0; i < 32; ++i) {
+            factors[i] = static_cast<uint16_t>(d.tint[i % 4]);
+            colour[i] = static_cast<uint16_t>((d.solid >> (8 * (i % 4))) & 0xFF);
+        }
+    }
+    Channels factors; // premultiplied, 0..256
+    Channels colour;  // the packed premultiplied tint, widened
+};
+
+ZORVANE_ALWAYS_INLINE Channels AlphaLanes(Channels v)
+{
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15, 19, 19, 19, 19, 23, 23,
+                                   23, 23, 27, 27, 27, 27, 31, 31, 31, 31);
+}
+
+// `count` (1 to 8) packed premultiplied samples, tinted, over (or replacing) the destination.
+template <SpanTint kTint, bool kReplace>
+ZORVANE_ALWAYS_INLINE void BlendGroup(const uint8_t* in, int count, const GroupTint& tint, uint8_t* out)
+{
+    const size_t bytes = static_cast<size_t>(count) * 4;
+    Bytes in8{}, out8{};
+    if (count == 8) std::memcpy(&in8, in, sizeof in8);
+    else std::memcpy(&in8, in, bytes);
+    using Quads = uint64_t __attribute__((vector_size(32)));
+    const Quads q = reinterpret_cast<Quads>(in8);
+    if (!kReplace && (q[0] | q[1] | q[2] | q[3]) == 0) return; // clear samples leave the destination as it is
+    Channels s = __builtin_convertvector(in8, Channels);
+    if constexpr (kTint == SpanTint::Mask) {
+        const Channels a = AlphaLanes(s);
+        s = (tint.colour * (a + (a >> 7)) + 128) >> 8;
+    } else {
+        s = (s * tint.factors + 128) >> 8;
+    }
+    if constexpr (!kReplace) {
+        if (count == 8) std::memcpy(&out8, out, sizeof out8);
+        else std::memcpy(&out8, out, bytes);
+        const Channels x = __builtin_convertvector(out8, Channels) * (255 - AlphaLanes(s)) + 128;
+        s += (x + (x >> 8)) >> 8;
+    }
+    const Bytes result = __builtin_convertvector(s, Bytes);
+    if (count == 8) std::memcpy(out, &result, sizeof result);
+    else std::memcpy(out, &result, bytes);
+}
+
+// The texels of the line from `first` on, counted: counts[k] of them in [first, first + k) are
+// not clear, so a group whose texels are all clear costs two reads.
+ZORVANE_ALWAYS_INLINE void CountVisible(const uint16_t* line, int first, int last, std::vector<int32_t>& counts)
+{
+    counts.resize(static_cast<size_t>(last - first) + 2);
+    int32_t n = 0;
+    counts[0] = 0;
+    for (int k = first; k <= last; ++k) {
+        uint64_t texel;
+        std::memcpy(&texel, line + k * 4, sizeof texel);
+        n += texel != 0;
+        counts[static_cast<size_t>(k - first) + 1] = n;
+    }
+}
+
+template <SpanTint kTint, bool kReplace>
+ZORVANE_ALWAYS_INLINE void LineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
+                                   uint8_t* out, std::vector<int32_t>& counts)
+{
+    const Sampler sampler(d);
+    // The texels a run of samples from fu0 to fu1 reads (each sample and its right neighbour).
+    const auto texels = [&](int32_t fu0, int32_t fu1, int& first, int& last) ZORVANE_LAMBDA_INLINE {
+        first = std::clamp(std::min(fu0, fu1), 0, sampler.maxU) >> 16;
+        last = std::min(sampler.lastX, (std::clamp(std::max(fu0, fu1), 0, sampler.maxU) >> 16) + 1);
+    };
+    int first = 0, last = 0;
+    texels(fu, fu + du * (count - 1), first, last);
+    CountVisible(line, first, last, counts);
+    if (!kReplace && counts.back() == 0) return; // clear samples leave the destination as it is
+    const GroupTint tint(d);
+    const lanes::Ints steps = lanes::Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
+    uint32_t group[lanes::kLanes];
+    for (int i = 0; i < count; i += lanes::kLanes) {
+        const int n = std::min(lanes::kLanes, count - i);
+        if constexpr (!kReplace) {
+            int a = 0, b = 0;
+            texels(fu + du * i, fu + du * (i + n - 1), a, b);
+            if (counts[static_cast<size_t>(b - first) + 1] == counts[static_cast<size_t>(a - first)]) continue;
+        }
+        SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps, group);
+        BlendGroup<kTint, kReplace>(reinterpret_cast<const uint8_t*>(group), n, tint, out + i * 4);
+    }
+}
+
+template <SpanTint kTint, bool kReplace>
+ZORVANE_ALWAYS_INLINE void SampleRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
+{
+    const GroupTint tint(d);
+    for (int i = 0; i < count; i += lanes::kLanes)
+        BlendGroup<kTint, kReplace>(samples + i * 4, std::min(lanes::kLanes, count - i), tint, out + i * 4);
+}
+
+// Calls run.template operator()<tint, replace>() for the draw's tint and blend mode.
+template <class Run>
+ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, Run&& run)
+{
+    const bool replace = d.command->blend == BlendMode::Replace;
+    switch (d.tintKind) {
+    case PreparedDraw::Tint::Mask:
+        return replace ? run.template operator()<SpanTint::Mask, true>() : run.template operator()<SpanTint::Mask, false>();
+    case PreparedDraw::Tint::Full:
+        return replace ? run.template operator()<SpanTint::Full, true>() : run.template operator()<SpanTint::Full, false>();
+    default:
+        return replace ? run.template operator()<SpanTint::Uniform, true>()
+                       : run.template operator()<SpanTint::Uniform, false>();
+    }
+}
+
+} // namespace
+
+ZORVANE_LANE_CLONES void TintLineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
+                                     uint8_t* out, SpanScratch& scratch)
+{
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
+        LineRun<kTint, kReplace>(d, line, fu, du, count, out, scratch.visible);
+    });
+}
+
+ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
+{
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
+        SampleRun<kTint, kReplace>(d, samples, count, out);
+    });
+}
+
+} // namespace zorvane::platform
