@@ -2,7 +2,6 @@
 
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/Sampler.hpp"
-#include "platform/raster/SpanBlend.hpp"
 
 #include <algorithm>
 #include <array>
