@@ -35,7 +35,10 @@ ZORVANE_ALWAYS_INLINE void Put(uint8_t* out, uint32_t s)
     }
 }
 
-std::array<uint32_t, 5> Tints(const PreparedDraw& d) { return {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid}; }
+std::array<uint32_t, 5> Tints(const PreparedDraw& d)
+{
+    return {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
+}
 
 struct Steps {
     int32_t fu, fv, du, dv; // 16.16 at the interior's first pixel, and per pixel
@@ -121,8 +124,7 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
     if constexpr (kTint == Tint::None) {
         if (d.command->source.opaque) // every sample is opaque (the tint too): stored as it comes
             ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
-        else
-            ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { Put<kBlend>(out + i * 4, p); });
+        else ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { Put<kBlend>(out + i * 4, p); });
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
         TintRun(d, texels, count, out);
     } else if (const uint16_t* line = RunLine(d, steps, count, scratch)) {
@@ -153,7 +155,8 @@ void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanS
         }
         const double u = span.u + span.du * (x - span.x0), v = span.v + span.dv * (x - span.x0);
         const float coverage = Coverage(d, u, v);
-        if (coverage > 0.0f) EdgePixel<kBlend>(row + x * 4, ApplyTint<kTint>(Tints(d).data(), SampleClamped(d, u, v)), coverage);
+        if (coverage > 0.0f)
+            EdgePixel<kBlend>(row + x * 4, ApplyTint<kTint>(Tints(d).data(), SampleClamped(d, u, v)), coverage);
     }
 }
 
@@ -196,7 +199,8 @@ const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fuLow, int32_t fuHigh
     const auto size = static_cast<size_t>(d.width + 1) * 4; // one texel of padding
     if (scratch.line.size() < size) scratch.line.resize(size);
     uint16_t* line = scratch.line.data();
-    pixel::BlendToWide(r.top + first * 4, r.bottom + first * 4, line + first * 4, static_cast<size_t>(end - first) * 4, r.fy);
+    pixel::BlendToWide(r.top + first * 4, r.bottom + first * 4, line + first * 4, static_cast<size_t>(end - first) * 4,
+                       r.fy);
     // The last texel repeated past the end, so reads of texel ix + 1 need no check.
     if (end == sampler.lastX + 1) std::memcpy(line + end * 4, line + (end - 1) * 4, 8);
     return line;
@@ -222,7 +226,8 @@ void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
     if (span.x1 <= span.x0) return;
     const bool replace = d.command->blend == BlendMode::Replace;
     if (d.command->kernel) DrawKernelRow(d, span, row, y, scratch);
-    else if (!d.texels) replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
+    else if (!d.texels)
+        replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
     else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, scratch);
     else TexturedRowFor<BlendMode::SourceOver>(d, span, row, scratch);
 }

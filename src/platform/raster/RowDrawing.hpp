@@ -13,7 +13,7 @@ struct SpanScratch {
     std::vector<float> u, v, coverage;
     std::vector<uint32_t> texels; // packed premultiplied samples of a span
     std::vector<int32_t> fu, fv;  // warped coordinates in 16.16
-    std::vector<uint16_t> line;    // a source row, blended and widened
+    std::vector<uint16_t> line;   // a source row, blended and widened
     std::vector<int32_t> visible; // texels of the line that are not clear, counted along it
     void Reserve(int width);
 };

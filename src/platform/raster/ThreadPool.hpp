@@ -34,8 +34,8 @@ public:
     template <class F>
     void ForEach(int taskCount, F&& task)
     {
-        Run(taskCount, [](void* context, int index, int worker) { (*static_cast<F*>(context))(index, worker); },
-            &task);
+        Run(
+            taskCount, [](void* context, int index, int worker) { (*static_cast<F*>(context))(index, worker); }, &task);
     }
 
 private:

@@ -121,9 +121,11 @@ ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, Run&& run)
     const bool replace = d.command->blend == BlendMode::Replace;
     switch (d.tintKind) {
     case PreparedDraw::Tint::Mask:
-        return replace ? run.template operator()<SpanTint::Mask, true>() : run.template operator()<SpanTint::Mask, false>();
+        return replace ? run.template operator()<SpanTint::Mask, true>()
+                       : run.template operator()<SpanTint::Mask, false>();
     case PreparedDraw::Tint::Full:
-        return replace ? run.template operator()<SpanTint::Full, true>() : run.template operator()<SpanTint::Full, false>();
+        return replace ? run.template operator()<SpanTint::Full, true>()
+                       : run.template operator()<SpanTint::Full, false>();
     default:
         return replace ? run.template operator()<SpanTint::Uniform, true>()
                        : run.template operator()<SpanTint::Uniform, false>();
@@ -135,16 +137,14 @@ ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, Run&& run)
 ZORVANE_LANE_CLONES void TintLineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
                                      uint8_t* out, SpanScratch& scratch)
 {
-    ForTint(d, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
-        LineRun<kTint, kReplace>(d, line, fu, du, count, out, scratch.visible);
-    });
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>()
+                   ZORVANE_LAMBDA_INLINE { LineRun<kTint, kReplace>(d, line, fu, du, count, out, scratch.visible); });
 }
 
 ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
 {
-    ForTint(d, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
-        SampleRun<kTint, kReplace>(d, samples, count, out);
-    });
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>()
+                   ZORVANE_LAMBDA_INLINE { SampleRun<kTint, kReplace>(d, samples, count, out); });
 }
 
 } // namespace zorvane::platform

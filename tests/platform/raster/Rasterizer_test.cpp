@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
-#include <string>
 #include <limits>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace zorvane::platform {
 namespace {
@@ -41,7 +41,9 @@ TEST(Rasterizer, LeavesTheFrameAloneForDrawsThatCannotShow)
         with([&](DrawCommand& c) { c.tint.a = 0; }),
         with([&](DrawCommand& c) { c.sourceWidth = 0; }),
         with([&](DrawCommand& c) { c.sourceX = 4; }), // the rectangle would run past the texture
-        with([&](DrawCommand& c) { c.clip = {30, 30, 40, 40}; }),
+        with([&](DrawCommand& c) {
+            c.clip = {30, 30, 40, 40};
+        }),
     };
     FrameBuffer frame(16, 16);
     frame.Clear(kBlack);
@@ -55,8 +57,8 @@ TEST(Rasterizer, DrawsARotatedTintedSpriteLikeItsGolden)
     FrameBuffer frame(64, 64);
     frame.Clear({0.15f, 0.15f, 0.2f, 1.0f});
     const PremulImage texture = Quadrants(24, 16);
-    DrawCommand command = DrawOf(texture, Affine::Translation(32, 32) * Affine::Rotation(30) *
-                                              Affine::Scaling(2, 2) * Affine::Translation(-12, -8));
+    DrawCommand command = DrawOf(texture, Affine::Translation(32, 32) * Affine::Rotation(30) * Affine::Scaling(2, 2) *
+                                              Affine::Translation(-12, -8));
     command.tint = {1.0f, 0.8f, 0.6f, 0.85f};
     Rasterizer rasterizer;
     rasterizer.Draw(frame, {&command, 1});
@@ -101,7 +103,10 @@ struct BlendCase {
     ColorF tint;
     Pixel expected; // over opaque blue
 };
-void PrintTo(const BlendCase& c, std::ostream* os) { *os << "tint alpha " << c.tint.a; }
+void PrintTo(const BlendCase& c, std::ostream* os)
+{
+    *os << "tint alpha " << c.tint.a;
+}
 class SourceOverBlend : public ::testing::TestWithParam<BlendCase> {};
 
 TEST_P(SourceOverBlend, MixesPremultipliedColourWithTheDestination)
@@ -114,17 +119,19 @@ TEST_P(SourceOverBlend, MixesPremultipliedColourWithTheDestination)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(p[c], GetParam().expected[c], 1) << "channel " << c;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SourceOverBlend, ::testing::Values(
-    BlendCase{{1, 0, 0, 1}, {255, 0, 0, 255}},
-    BlendCase{{1, 0, 0, 0.5f}, {128, 0, 127, 255}},
-    BlendCase{{1, 1, 1, 0.25f}, {64, 64, 255, 255}},
-    BlendCase{{0, 1, 0, 0}, {0, 0, 255, 255}}));
+INSTANTIATE_TEST_SUITE_P(Cases, SourceOverBlend,
+                         ::testing::Values(BlendCase{{1, 0, 0, 1}, {255, 0, 0, 255}},
+                                           BlendCase{{1, 0, 0, 0.5f}, {128, 0, 127, 255}},
+                                           BlendCase{{1, 1, 1, 0.25f}, {64, 64, 255, 255}},
+                                           BlendCase{{0, 1, 0, 0}, {0, 0, 255, 255}}));
 
 // Total alpha equals the covered area, so rotated and sub-pixel edges are anti-aliased
 // rather than stair-stepped or doubled.
 TEST(Rasterizer, EdgeCoverageAddsUpToTheCoveredArea)
 {
-    const struct { float degrees, x, y, side; } cases[] = {{0, 10.5f, 10.25f, 12}, {30, 20, 20, 14}, {45, 20, 20, 10}};
+    const struct {
+        float degrees, x, y, side;
+    } cases[] = {{0, 10.5f, 10.25f, 12}, {30, 20, 20, 14}, {45, 20, 20, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
         FrameBuffer frame(40, 40);
@@ -218,39 +225,45 @@ TEST(Rasterizer, SamplesLikeAReferenceBilinearFilterUnderAnyTransform)
         for (int c = 0; c < 3; ++c) texture.pixels[i + c] = static_cast<uint8_t>(random() % (a + 1));
         texture.pixels[i + 3] = a;
     }
-    const struct { const char* name; Affine transform; } cases[] = {
+    const struct {
+        const char* name;
+        Affine transform;
+    } cases[] = {
         {"identity", Affine::Translation(3, 4)},
         {"downscaled", Affine::Translation(2.3f, 1.7f) * Affine::Scaling(0.8f, 0.7f)},
         {"magnified", Affine::Translation(1.5f, 2.25f) * Affine::Scaling(4.3f, 5.1f)},
         {"mirrored", Affine::Translation(60, 2) * Affine::Scaling(-4, 4)},
         {"rotated", Affine::Translation(30, 5) * Affine::Rotation(35) * Affine::Scaling(3.3f, 2.9f)},
     };
-    const struct { const char* name; std::optional<PixelKernel> kernel; } paths[] = {
+    const struct {
+        const char* name;
+        std::optional<PixelKernel> kernel;
+    } paths[] = {
         {"plain", std::nullopt},
         {"shaded", PixelKernel{nullptr, &LeaveColour, false, {}}},
         {"warped", PixelKernel{&LeaveCoordinates, nullptr, false, {}}},
     };
     for (const auto& c : cases)
-    for (const auto& path : paths) {
-        SCOPED_TRACE(std::string(c.name) + ", " + path.name);
-        FrameBuffer frame(64, 64);
-        frame.Clear({0, 0, 0, 0});
-        DrawCommand command = DrawOf(texture, c.transform);
-        command.kernel = path.kernel;
-        DrawSerial(frame, {&command, 1});
-        const Affine inverse = c.transform.Inverse();
-        int compared = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                float u = 0, v = 0;
-                inverse.Apply(x + 0.5f, y + 0.5f, u, v);
-                if (u < 1.0f || v < 1.0f || u > texture.width - 1.0f || v > texture.height - 1.0f) continue;
-                const Pixel expected = ReferenceSample(texture, u, v), actual = At(frame, x, y);
-                for (int k = 0; k < 4; ++k) ASSERT_NEAR(actual[k], expected[k], 2) << "at " << x << ", " << y;
-                ++compared;
-            }
-        EXPECT_GT(compared, 20);
-    }
+        for (const auto& path : paths) {
+            SCOPED_TRACE(std::string(c.name) + ", " + path.name);
+            FrameBuffer frame(64, 64);
+            frame.Clear({0, 0, 0, 0});
+            DrawCommand command = DrawOf(texture, c.transform);
+            command.kernel = path.kernel;
+            DrawSerial(frame, {&command, 1});
+            const Affine inverse = c.transform.Inverse();
+            int compared = 0;
+            for (int y = 0; y < 64; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    float u = 0, v = 0;
+                    inverse.Apply(x + 0.5f, y + 0.5f, u, v);
+                    if (u < 1.0f || v < 1.0f || u > texture.width - 1.0f || v > texture.height - 1.0f) continue;
+                    const Pixel expected = ReferenceSample(texture, u, v), actual = At(frame, x, y);
+                    for (int k = 0; k < 4; ++k) ASSERT_NEAR(actual[k], expected[k], 2) << "at " << x << ", " << y;
+                    ++compared;
+                }
+            EXPECT_GT(compared, 20);
+        }
 }
 
 // A picture frame: a border of random texels (white art for a mask) around a clear middle.
@@ -275,43 +288,56 @@ TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
 {
     using Tint = PreparedDraw::Tint;
     std::mt19937 random(11);
-    const struct { const char* name; int size; Affine transform; } cases[] = {
+    const struct {
+        const char* name;
+        int size;
+        Affine transform;
+    } cases[] = {
         {"magnified", 16, Affine::Translation(-5.5f, -4.25f) * Affine::Scaling(4.7f, 5.3f)},
         {"identity", 80, Affine::Translation(-8, -8)},
-        {"turned", 80, Affine::Translation(32, 32) * Affine::Rotation(3) * Affine::Scaling(1.2f, 1.2f) * Affine::Translation(-40, -40)},
+        {"turned", 80,
+         Affine::Translation(32, 32) * Affine::Rotation(3) * Affine::Scaling(1.2f, 1.2f) *
+             Affine::Translation(-40, -40)},
     };
-    const struct { Tint kind; ColorF tint; } tints[] = {
-        {Tint::Uniform, {1, 1, 1, 0.4f}}, {Tint::Full, {0.9f, 0.5f, 0.2f, 0.7f}}, {Tint::Mask, {0.9f, 0.5f, 0.2f, 0.7f}}};
+    const struct {
+        Tint kind;
+        ColorF tint;
+    } tints[] = {{Tint::Uniform, {1, 1, 1, 0.4f}},
+                 {Tint::Full, {0.9f, 0.5f, 0.2f, 0.7f}},
+                 {Tint::Mask, {0.9f, 0.5f, 0.2f, 0.7f}}};
     for (const auto& c : cases)
-    for (const auto& t : tints)
-    for (const BlendMode blend : {BlendMode::SourceOver, BlendMode::Replace}) {
-        SCOPED_TRACE(std::string(c.name) + ", tint kind " + std::to_string(static_cast<int>(t.kind)) +
-                     (blend == BlendMode::Replace ? ", replacing" : ", over"));
-        const PremulImage texture = FrameTexture(c.size, t.kind == Tint::Mask, random);
-        DrawCommand command = DrawOf(texture, c.transform);
-        command.source.alphaMask = t.kind == Tint::Mask;
-        FrameBuffer samples(64, 64), frame(64, 64);
-        samples.Clear({0, 0, 0, 0});
-        DrawSerial(samples, {&command, 1});
-        command.tint = t.tint;
-        command.blend = blend;
-        const std::optional<PreparedDraw> prepared = Prepare(command, frame.Bounds());
-        ASSERT_TRUE(prepared && prepared->tintKind == t.kind);
-        for (int y = 0; y < 64; ++y) // a destination that changes along every row
-            for (int x = 0; x < 64; ++x) pixel::Store(frame.Row(y) + x * 4, 0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | 90);
-        const FrameBuffer destination = frame;
-        DrawSerial(frame, {&command, 1});
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) {
-                const uint32_t s = pixel::Load(samples.Row(y) + x * 4);
-                const uint32_t tinted = t.kind == Tint::Uniform ? pixel::Scale(s, prepared->tint[3])
-                                        : t.kind == Tint::Full  ? pixel::Modulate(s, prepared->tint)
-                                                                : pixel::Scale(prepared->solid, (s >> 24) + (s >> 31));
-                const uint32_t expected =
-                    blend == BlendMode::Replace ? tinted : pixel::Over(tinted, pixel::Load(destination.Row(y) + x * 4));
-                ASSERT_EQ(pixel::Load(frame.Row(y) + x * 4), expected) << "at " << x << ", " << y;
+        for (const auto& t : tints)
+            for (const BlendMode blend : {BlendMode::SourceOver, BlendMode::Replace}) {
+                SCOPED_TRACE(std::string(c.name) + ", tint kind " + std::to_string(static_cast<int>(t.kind)) +
+                             (blend == BlendMode::Replace ? ", replacing" : ", over"));
+                const PremulImage texture = FrameTexture(c.size, t.kind == Tint::Mask, random);
+                DrawCommand command = DrawOf(texture, c.transform);
+                command.source.alphaMask = t.kind == Tint::Mask;
+                FrameBuffer samples(64, 64), frame(64, 64);
+                samples.Clear({0, 0, 0, 0});
+                DrawSerial(samples, {&command, 1});
+                command.tint = t.tint;
+                command.blend = blend;
+                const std::optional<PreparedDraw> prepared = Prepare(command, frame.Bounds());
+                ASSERT_TRUE(prepared && prepared->tintKind == t.kind);
+                for (int y = 0; y < 64; ++y) // a destination that changes along every row
+                    for (int x = 0; x < 64; ++x)
+                        pixel::Store(frame.Row(y) + x * 4, 0xFF000000u | (x * 4) << 16 | (y * 4) << 8 | 90);
+                const FrameBuffer destination = frame;
+                DrawSerial(frame, {&command, 1});
+                for (int y = 0; y < 64; ++y)
+                    for (int x = 0; x < 64; ++x) {
+                        const uint32_t s = pixel::Load(samples.Row(y) + x * 4);
+                        const uint32_t tinted = t.kind == Tint::Uniform ? pixel::Scale(s, prepared->tint[3])
+                                                : t.kind == Tint::Full
+                                                    ? pixel::Modulate(s, prepared->tint)
+                                                    : pixel::Scale(prepared->solid, (s >> 24) + (s >> 31));
+                        const uint32_t expected = blend == BlendMode::Replace
+                                                      ? tinted
+                                                      : pixel::Over(tinted, pixel::Load(destination.Row(y) + x * 4));
+                        ASSERT_EQ(pixel::Load(frame.Row(y) + x * 4), expected) << "at " << x << ", " << y;
+                    }
             }
-    }
 }
 
 TEST(Rasterizer, ThreadedBandsGiveTheSameFrameAsOneThread)

@@ -66,9 +66,11 @@ TEST(RgbaToYuv420, KeepsRowsInPlaceAndAveragesChromaOverTwoByTwo)
 
 struct Planes {
     explicit Planes(int width, int height)
-        : y(static_cast<size_t>(width) * height), u(y.size() / 4), v(y.size() / 4), width(width)
-    {
-    }
+        : y(static_cast<size_t>(width) * height),
+          u(y.size() / 4),
+          v(y.size() / 4),
+          width(width)
+    {}
     Yuv420Planes View() { return {y.data(), u.data(), v.data(), width, width / 2, width / 2}; }
     std::vector<uint8_t> y, u, v;
     int width;
@@ -78,8 +80,10 @@ struct Planes {
 // row of the reference colours in 2x2 blocks, 36 wide, gives each block's value everywhere.
 TEST(RgbaToYuv420, GivesTheSameValuesAcrossAWideRow)
 {
-    const std::array<std::array<uint8_t, 3>, 6> colours{{{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}};
-    const std::array<Yuv, 6> expected{{{16, 128, 128}, {235, 128, 128}, {63, 102, 240}, {173, 42, 26}, {32, 240, 118}, {126, 128, 128}}};
+    const std::array<std::array<uint8_t, 3>, 6> colours{
+        {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {128, 128, 128}}};
+    const std::array<Yuv, 6> expected{
+        {{16, 128, 128}, {235, 128, 128}, {63, 102, 240}, {173, 42, 26}, {32, 240, 118}, {126, 128, 128}}};
     constexpr int kWidth = 36;
     RgbaImage image{kWidth, 2, {}};
     for (int row = 0; row < 2; ++row)
@@ -109,7 +113,9 @@ TEST(RgbaToYuv420, PremultipliedFramesGiveWhatUnpremultiplyingFirstGives)
     for (int i = 0; i < kWidth * kHeight; ++i) {
         const int row = i / kWidth;
         // Opaque rows 0-1, one translucent pixel in rows 2-3, all kinds in rows 4-5.
-        const unsigned alpha = row < 2 ? 255 : row < 4 ? (i % kWidth == 20 ? 90 : 255) : std::array{0u, 1u, 128u, 254u, 255u}[random() % 5];
+        const unsigned alpha = row < 2   ? 255
+                               : row < 4 ? (i % kWidth == 20 ? 90 : 255)
+                                         : std::array{0u, 1u, 128u, 254u, 255u}[random() % 5];
         uint8_t* p = &premultiplied.pixels[static_cast<size_t>(i) * 4];
         for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random() % (alpha + 1));
         p[3] = static_cast<uint8_t>(alpha);
