@@ -20,7 +20,7 @@ configure: deps
 	fi
 
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) -- -l $(JOBS)
 
 demo: build
 	bash tools/demo.sh

@@ -2,6 +2,7 @@
 #include "app/BundleCommand.hpp"
 #include "app/EffectsSheet.hpp"
 #include "app/Headless.hpp"
+#include "app/LocateCommand.hpp"
 #include "app/Limits.hpp"
 #include "app/Preview.hpp"
 #include "app/RenderCommand.hpp"
@@ -90,6 +91,15 @@ int Main(int argc, char** argv)
         ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
     previewCommand->add_flag("--print-beats", preview.printBeats, "at the end, print the frames of the beats heard");
 
+    zorvane::app::LocateOptions locate;
+    locate.run.assetDirectory = options.assetDirectory;
+    CLI::App* locateCommand = app.add_subcommand("locate", "print where widgets are on the screen at a time");
+    AddRunOptions(*locateCommand, locate.run);
+    locateCommand->add_option("--at", locate.atSeconds, "engine seconds")
+        ->capture_default_str()
+        ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
+    locateCommand->add_option("paths", locate.paths, "scene object paths")->required();
+
     zorvane::app::BeatsOptions beats;
     CLI::App* beatsCommand = app.add_subcommand("beats", "print the beats the detector hears in a song");
     beatsCommand->add_option("song", beats.songPath, "song file");
@@ -147,6 +157,7 @@ int Main(int argc, char** argv)
     if (snapshotCommand->parsed()) return zorvane::app::RunSnapshot(snapshot);
     if (run->parsed()) return Run(options, seconds, printBeats);
     if (previewCommand->parsed()) return zorvane::app::RunPreview(preview);
+    if (locateCommand->parsed()) return zorvane::app::RunLocate(locate);
     if (beatsCommand->parsed()) return zorvane::app::RunBeats(beats);
     return 0;
 }

@@ -100,19 +100,51 @@ std::vector<ScreenCanvas> ScreenCanvases(const Engine& engine)
 
 } // namespace
 
+namespace {
+
+// The canvas's root transform on the screen, as the renderer places it.
+std::optional<platform::Affine> CanvasRoot(const GameObject& canvas, const platform::IntRect& vp)
+{
+    const auto* scaler = canvas.GetComponent<CanvasScaler>();
+    const auto w = static_cast<float>(vp.x1 - vp.x0), h = static_cast<float>(vp.y1 - vp.y0);
+    const float scale = Live(scaler) ? scaler->ScaleFactor(w, h) : 1.0f;
+    if (!(scale > 0.0f)) return std::nullopt;
+    return platform::Affine::Translation(vp.x0 + w / 2, vp.y0 + h / 2) * platform::Affine::Scaling(scale, -scale);
+}
+
+} // namespace
+
+std::optional<ScreenRect> ScreenRectOf(const Camera& camera, int width, int height,
+                                       const GameObject& object)
+{
+    if (!object.ActiveInHierarchy()) return std::nullopt;
+    std::vector<const GameObject*> path;
+    for (const GameObject* o = &object; o; o = o->Parent()) path.push_back(o);
+    const GameObject* canvas = nullptr;
+    for (const GameObject* o : path)
+        if (const auto* c = o->GetComponent<Canvas>(); Live(c) && c->renderMode != RenderMode::WorldSpace) canvas = o;
+    Vec2 size;
+    if (!canvas || !CatchSize(object, size)) return std::nullopt;
+    const std::optional<platform::Affine> root = CanvasRoot(*canvas, ViewportPixels(camera, width, height));
+    if (!root) return std::nullopt;
+    Matrix34 toPixels = Matrix34::FromAffine(*root);
+    auto at = std::find(path.begin(), path.end(), canvas);
+    while (at != path.begin()) toPixels = toPixels * Matrix34::Local(**--at);
+    const platform::Affine a = toPixels.ToAffine();
+    ScreenRect rect;
+    a.Apply(0, 0, rect.centre.x, rect.centre.y);
+    rect.size = {std::abs(a.a) * size.x + std::abs(a.c) * size.y, std::abs(a.b) * size.x + std::abs(a.d) * size.y};
+    return rect;
+}
+
 UiHit HitTestUi(const Engine& engine, const Camera& camera, int width, int height, Vec2 pixel)
 {
     const platform::IntRect vp = ViewportPixels(camera, width, height);
     Walker walker;
     walker.pixel = {pixel.x, static_cast<float>(height) - pixel.y};
     for (const ScreenCanvas& canvas : ScreenCanvases(engine)) {
-        const auto* scaler = canvas.object->GetComponent<CanvasScaler>();
-        const auto w = static_cast<float>(vp.x1 - vp.x0), h = static_cast<float>(vp.y1 - vp.y0);
-        const float scale = Live(scaler) ? scaler->ScaleFactor(w, h) : 1.0f;
-        if (!(scale > 0.0f)) continue;
-        const platform::Affine root =
-            platform::Affine::Translation(vp.x0 + w / 2, vp.y0 + h / 2) * platform::Affine::Scaling(scale, -scale);
-        walker.Walk(*canvas.object, Matrix34::FromAffine(root));
+        if (const std::optional<platform::Affine> root = CanvasRoot(*canvas.object, vp))
+            walker.Walk(*canvas.object, Matrix34::FromAffine(*root));
     }
     return walker.hit;
 }

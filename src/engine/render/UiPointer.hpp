@@ -5,6 +5,7 @@
 #include "engine/ui/Widgets.hpp"
 #include "platform/raster/Affine.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace zorvane::engine {
@@ -24,6 +25,16 @@ struct UiHit {
 // `camera`; `pixel` counts from the bottom left. Widgets with a size (images, labels, fields) catch
 // the point, so a dialog's panel covers the buttons behind it.
 [[nodiscard]] UiHit HitTestUi(const Engine& engine, const Camera& camera, int width, int height, Vec2 pixel);
+
+// Where a widget is drawn on a width x height screen seen by `camera`: the centre of its rectangle
+// in screen pixels counted from the top left (as a mouse or a screenshot counts), and its size
+// there. Nullopt when the object is not shown on a screen-space canvas.
+struct ScreenRect {
+    Vec2 centre;
+    Vec2 size;
+};
+[[nodiscard]] std::optional<ScreenRect> ScreenRectOf(const Camera& camera, int width, int height,
+                                                     const GameObject& object);
 
 // Turns touches into what a finger does to the UI: a press and release on the same button clicks
 // it, a press on an input field gives it the keyboard, a press or drag on a slider sets its value.

@@ -109,5 +109,21 @@ TEST_F(UiPointerTest, TypedTextGoesToTheFieldLastPressedWithinItsLimit)
     EXPECT_EQ(pointer.Focused(), nullptr) << "a press elsewhere takes the keyboard away";
 }
 
+TEST_F(UiPointerTest, AWidgetsScreenRectangleIsWhereATapFindsIt)
+{
+    const Camera& camera = *world.Object("Main Camera").GetComponent<Camera>();
+    const auto rect = ScreenRectOf(camera, 360, 640, world.Object("UI/Save/Label"));
+    ASSERT_TRUE(rect);
+    // (60, -500) canvas units at half scale, from the top left.
+    EXPECT_FLOAT_EQ(rect->centre.x, 210.0f);
+    EXPECT_FLOAT_EQ(rect->centre.y, 570.0f);
+    EXPECT_FLOAT_EQ(rect->size.x, 30.0f);
+    EXPECT_FLOAT_EQ(rect->size.y, 20.0f);
+    EXPECT_EQ(HitTestUi(world.engine, camera, 360, 640, {rect->centre.x, 640 - rect->centre.y}).button,
+              world.Object("UI/Save").GetComponent<Button>());
+    EXPECT_FALSE(ScreenRectOf(camera, 360, 640, world.Object("UI/Dialog"))) << "not shown";
+    EXPECT_FALSE(ScreenRectOf(camera, 360, 640, world.Object("Log"))) << "not on a canvas";
+}
+
 } // namespace
 } // namespace zorvane::engine

@@ -1,0 +1,42 @@
+#include "app/LocateCommand.hpp"
+
+#include "engine/render/RenderCamera.hpp"
+#include "engine/render/UiPointer.hpp"
+
+#include <cstdio>
+
+namespace zorvane::app {
+
+int RunLocate(const LocateOptions& options)
+{
+    std::string error;
+    auto run = Headless::Start(options.run, error);
+    if (!run) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    run->RunSeconds(options.atSeconds + run->Engine().GetClock().NominalDelta());
+    const engine::Camera* camera = engine::FindMainCamera(run->Engine());
+    if (!camera) {
+        std::fprintf(stderr, "zorvane: the scene has no active camera\n");
+        return 1;
+    }
+    int status = 0;
+    for (const std::string& path : options.paths) {
+        const engine::GameObject* object = nullptr;
+        for (const auto& scene : run->Engine().Scenes())
+            if (!object && !scene->unloading) object = scene->Find(path);
+        const auto rect = object ? engine::ScreenRectOf(*camera, run->ScreenWidth(), run->ScreenHeight(), *object)
+                                 : std::nullopt;
+        if (!rect) {
+            std::fprintf(stderr, "zorvane: %s is not shown on the screen\n", path.c_str());
+            status = 1;
+            continue;
+        }
+        std::printf("%s %.0f %.0f %.0f %.0f\n", path.c_str(), rect->centre.x, rect->centre.y, rect->size.x,
+                    rect->size.y);
+    }
+    return status;
+}
+
+} // namespace zorvane::app

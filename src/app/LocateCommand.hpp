@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/Headless.hpp"
+
+#include <string>
+#include <vector>
+
+namespace zorvane::app {
+
+struct LocateOptions {
+    HeadlessOptions run;
+    double atSeconds = 0.0;
+    std::vector<std::string> paths; // scene object paths
+};
+
+// `zorvane locate`: where buttons and other widgets are on the phone's screen at a time, one line
+// per path ("PATH X Y WIDTH HEIGHT", pixels from the top left, X and Y the centre), so a session's
+// touches or a desktop test's clicks can aim at them.
+[[nodiscard]] int RunLocate(const LocateOptions& options);
+
+} // namespace zorvane::app
