@@ -10,7 +10,7 @@ struct BeatsOptions {
     std::string bandsCsvPath; // or 12 band averages per frame: print each frame's decision
     std::optional<float> gThresh;
     int fps = 30;
-    std::string plotPath;     // a picture of the band levels with the beats marked
+    std::string plotPath; // a picture of the band levels with the beats marked
 };
 
 // `zorvane beats`: what the beat detector hears. Returns the process exit code.

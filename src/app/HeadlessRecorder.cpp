@@ -60,8 +60,8 @@ void HeadlessRecorder::Stop()
     // Sound to the end of the picture, silent where the song did not play, so the file always
     // has both streams and players show every frame.
     const platform::Mp4WriterConfig& config = m_writer->Config();
-    const auto videoEnd = static_cast<int64_t>(static_cast<double>(m_camera->CommittedFrames()) *
-                                               config.sampleRate / config.frameRate);
+    const auto videoEnd =
+        static_cast<int64_t>(static_cast<double>(m_camera->CommittedFrames()) * config.sampleRate / config.frameRate);
     if (videoEnd > 0)
         (void)m_writer->AddAudioSamples(std::vector<float>(static_cast<size_t>(config.channelCount), 0.0f),
                                         videoEnd - 1);

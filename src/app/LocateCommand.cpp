@@ -26,8 +26,8 @@ int RunLocate(const LocateOptions& options)
         const engine::GameObject* object = nullptr;
         for (const auto& scene : run->Engine().Scenes())
             if (!object && !scene->unloading) object = scene->Find(path);
-        const auto rect = object ? engine::ScreenRectOf(*camera, run->ScreenWidth(), run->ScreenHeight(), *object)
-                                 : std::nullopt;
+        const auto rect =
+            object ? engine::ScreenRectOf(*camera, run->ScreenWidth(), run->ScreenHeight(), *object) : std::nullopt;
         if (!rect) {
             std::fprintf(stderr, "zorvane: %s is not shown on the screen\n", path.c_str());
             status = 1;

@@ -107,6 +107,8 @@ std::string BeatFrames::Text() const
 
 int RunPreview(const PreviewOptions& options)
 {
+    // A live program's log is read as it happens, even through a pipe or a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string error;
     auto run = Headless::Start(options.run, error);
     if (!run) {

@@ -114,8 +114,7 @@ std::optional<platform::Affine> CanvasRoot(const GameObject& canvas, const platf
 
 } // namespace
 
-std::optional<ScreenRect> ScreenRectOf(const Camera& camera, int width, int height,
-                                       const GameObject& object)
+std::optional<ScreenRect> ScreenRectOf(const Camera& camera, int width, int height, const GameObject& object)
 {
     if (!object.ActiveInHierarchy()) return std::nullopt;
     std::vector<const GameObject*> path;
