@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -164,6 +165,9 @@ int Main(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Past a file-size limit a write then fails with EFBIG and is cleaned up, instead of the
+    // signal killing the process mid-file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Whatever escapes a command ends here with one line, never as an abort.
     try {
         return Main(argc, argv);

@@ -1,5 +1,7 @@
 #include "platform/plot/BandPlot.hpp"
 
+#include "platform/file/WholeFile.hpp"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -56,8 +58,17 @@ bool WriteBandPlot(const std::string& path, const std::vector<std::array<float, 
     }
     cairo_stroke(cr.get());
     cairo_surface_flush(surface.get());
-    if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {
-        error = "plot " + path + ": cannot be written";
+    const auto toFile = [](void* file, const unsigned char* data, unsigned int length) {
+        return std::fwrite(data, 1, length, static_cast<FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                : CAIRO_STATUS_WRITE_ERROR;
+    };
+    if (!WriteWholeFile(
+            path,
+            [&](FILE* file) {
+                return cairo_surface_write_to_png_stream(surface.get(), toFile, file) == CAIRO_STATUS_SUCCESS;
+            },
+            error)) {
+        error = "plot: " + error;
         return false;
     }
     return true;

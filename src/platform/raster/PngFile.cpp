@@ -1,5 +1,7 @@
 #include "platform/raster/PngFile.hpp"
 
+#include "platform/file/WholeFile.hpp"
+
 #include <png.h>
 
 namespace zorvane::platform {
@@ -16,12 +18,19 @@ bool WritePng(const RgbaImage& image, const std::string& path, std::string& erro
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, nullptr)) {
-        error = "PNG: cannot write " + path + ": " + png.message;
-        png_image_free(&png);
-        return false;
-    }
-    return true;
+    std::string pngError;
+    // Not png_image_write_to_file: on failure it removes the path, whatever was there before.
+    const bool written = WriteWholeFile(
+        path,
+        [&](FILE* file) {
+            if (png_image_write_to_stdio(&png, file, 0, image.pixels.data(), 0, nullptr)) return true;
+            pngError = png.message;
+            png_image_free(&png);
+            return false;
+        },
+        error);
+    if (!written) error = "PNG: " + error + (pngError.empty() ? "" : " (" + pngError + ")");
+    return written;
 }
 
 } // namespace zorvane::platform

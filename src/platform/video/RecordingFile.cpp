@@ -1,10 +1,10 @@
 #include "platform/video/RecordingFile.hpp"
 
+#include "platform/file/WholeFile.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/video/OutputPath.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,36 +51,7 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to)
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-// The writer's process id in ".<name>.<pid>.part", or 0 when the name is not one of ours.
-pid_t WriterOf(const std::string& name)
-{
-    if (name.size() < 2 + kPartSuffix.size() || name[0] != '.' || !name.ends_with(kPartSuffix)) return 0;
-    const std::string stem = name.substr(0, name.size() - kPartSuffix.size());
-    const size_t dot = stem.rfind('.');
-    if (dot == std::string::npos || dot + 1 == stem.size() || stem.size() - dot > 11) return 0;
-    long long pid = 0;
-    for (size_t i = dot + 1; i < stem.size(); ++i) {
-        if (stem[i] < '0' || stem[i] > '9') return 0;
-        pid = pid * 10 + (stem[i] - '0');
-    }
-    return pid > 0 && pid <= INT32_MAX ? static_cast<pid_t>(pid) : 0;
-}
-
 } // namespace
-
-void RemoveStaleRecordingParts(const std::string& folder)
-{
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const pid_t writer = WriterOf(name);
-        // EPERM: the process runs under another user, so its file is live.
-        if (writer == 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
-        std::error_code removed;
-        if (fs::remove(it->path(), removed))
-            Log::Write("Mp4Writer: removed '" + it->path().string() + "', left by a stopped recording");
-    }
-}
 
 std::optional<RecordingFile> RecordingFile::Claim(const std::string& folder, const std::string& fileName,
                                                   std::chrono::system_clock::time_point when, std::string& error)
@@ -90,7 +61,7 @@ std::optional<RecordingFile> RecordingFile::Claim(const std::string& folder, con
         error = "Mp4Writer: output folder missing: '" + folder + "'";
         return std::nullopt;
     }
-    RemoveStaleRecordingParts(folder);
+    RemoveStaleParts(folder);
     RecordingFile file;
     file.m_folder = folder;
     file.m_fileName = fileName;

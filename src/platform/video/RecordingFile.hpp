@@ -39,7 +39,4 @@ private:
     std::string m_finalPath;
 };
 
-// Removes ".*.<pid>.part" files in the folder whose process no longer runs.
-void RemoveStaleRecordingParts(const std::string& folder);
-
 } // namespace zorvane::platform
