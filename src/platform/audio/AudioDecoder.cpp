@@ -3,10 +3,14 @@
 #include "platform/audio/FfmpegPtr.hpp"
 #include "platform/audio/TruncationCheck.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 namespace zorvane::platform {
@@ -310,13 +314,86 @@ AVDictionary* OpenOptions()
     return options;
 }
 
-std::vector<uint8_t> ReadAt(std::ifstream& in, uint64_t offset, size_t count)
+// A song file read through its own descriptor, so what was checked is what is decoded.
+struct FileReader {
+    int fd = -1;
+    int64_t size = 0;
+    int64_t position = 0;
+};
+
+int ReadFile(void* opaque, uint8_t* buffer, int size)
+{
+    auto& reader = *static_cast<FileReader*>(opaque);
+    for (;;) {
+        const ssize_t got = ::pread(reader.fd, buffer, static_cast<size_t>(std::max(size, 0)), reader.position);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return AVERROR(errno);
+        if (got == 0) return AVERROR_EOF;
+        reader.position += got;
+        return static_cast<int>(got);
+    }
+}
+
+int64_t SeekFile(void* opaque, int64_t offset, int whence)
+{
+    auto& reader = *static_cast<FileReader*>(opaque);
+    if (whence & AVSEEK_SIZE) return reader.size;
+    int64_t base = 0;
+    switch (whence & ~AVSEEK_FORCE) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = reader.position; break;
+    case SEEK_END: base = reader.size; break;
+    default: return AVERROR(EINVAL);
+    }
+    if (offset > INT64_MAX - base || base + offset < 0) return AVERROR(EINVAL);
+    reader.position = base + offset;
+    return reader.position;
+}
+
+std::vector<uint8_t> ReadAt(int fd, uint64_t offset, size_t count)
 {
     std::vector<uint8_t> bytes(count);
-    in.seekg(static_cast<std::streamoff>(offset));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    bytes.resize(done);
     return bytes;
+}
+
+// Opens the demuxer on a caller's reader; on failure nothing is left open.
+std::optional<Input> OpenWithReader(void* reader, int (*read)(void*, uint8_t*, int),
+                                    int64_t (*seek)(void*, int64_t, int), Avio& avio, std::string& error)
+{
+    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
+    if (!buffer) {
+        error = "out of memory";
+        return std::nullopt;
+    }
+    avio.reset(avio_alloc_context(buffer, kIoBufferSize, 0, reader, read, nullptr, seek));
+    if (!avio) {
+        av_free(buffer);
+        error = "out of memory";
+        return std::nullopt;
+    }
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) {
+        error = "out of memory";
+        return std::nullopt;
+    }
+    raw->pb = avio.get();
+    AVDictionary* openOptions = OpenOptions();
+    // On failure this frees the context, but never a caller's IO context.
+    const int status = avformat_open_input(&raw, nullptr, nullptr, &openOptions);
+    av_dict_free(&openOptions);
+    if (status < 0) {
+        error = ErrorText(status);
+        return std::nullopt;
+    }
+    return Input(raw);
 }
 
 } // namespace
@@ -324,49 +401,39 @@ std::vector<uint8_t> ReadAt(std::ifstream& in, uint64_t offset, size_t count)
 AudioDecodeResult DecodeAudioFile(const std::string& path, const DecodeOptions& options)
 {
     if (path.empty()) return Fail("no file path");
-    std::error_code code;
-    const uint64_t size = std::filesystem::file_size(path, code);
-    if (code) return Fail("cannot open '" + path + "': " + code.message());
+    // Non-blocking: a FIFO with no writer must not hang open().
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Fail("cannot open '" + path + "': " + std::strerror(errno));
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return Fail("'" + path + "' is not a regular file");
+    const auto size = static_cast<uint64_t>(info.st_size);
     if (size == 0) return Fail("'" + path + "' is empty");
-    std::ifstream in(path, std::ios::binary);
     const size_t endBytes = static_cast<size_t>(std::min<uint64_t>(size, kFileEndBytes));
-    const std::vector<uint8_t> head = ReadAt(in, 0, endBytes);
-    const std::vector<uint8_t> tail = ReadAt(in, size - endBytes, endBytes);
-    in.close();
+    const std::vector<uint8_t> head = ReadAt(fd, 0, endBytes);
+    const std::vector<uint8_t> tail = ReadAt(fd, size - endBytes, endBytes);
 
-    AVDictionary* openOptions = OpenOptions();
-    AVFormatContext* raw = nullptr;
-    // The prefix keeps a path such as "a:b.mp3" from being read as a protocol name.
-    const std::string url = "file:" + path;
-    const int status = avformat_open_input(&raw, url.c_str(), nullptr, &openOptions);
-    av_dict_free(&openOptions);
-    if (status < 0) return Fail("cannot open '" + path + "': " + ErrorText(status));
-    Input input(raw);
-    return DecodeOpened(*input, options, FileEnds{head, tail, size});
+    FileReader reader{fd, static_cast<int64_t>(size)};
+    Avio avio;
+    std::string error;
+    std::optional<Input> input = OpenWithReader(&reader, ReadFile, SeekFile, avio, error);
+    if (!input) return Fail("cannot open '" + path + "': " + error);
+    return DecodeOpened(**input, options, FileEnds{head, tail, size});
 }
 
 AudioDecodeResult DecodeAudioMemory(std::span<const uint8_t> bytes, const DecodeOptions& options)
 {
     if (bytes.empty()) return Fail("no data");
     MemoryReader reader{bytes};
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
-    if (!buffer) return Fail("out of memory");
-    Avio avio(avio_alloc_context(buffer, kIoBufferSize, 0, &reader, ReadMemory, nullptr, SeekMemory));
-    if (!avio) {
-        av_free(buffer);
-        return Fail("out of memory");
-    }
-    AVFormatContext* raw = avformat_alloc_context();
-    if (!raw) return Fail("out of memory");
-    raw->pb = avio.get();
-    AVDictionary* openOptions = OpenOptions();
-    // On failure this frees the context, but never a caller's IO context.
-    const int status = avformat_open_input(&raw, nullptr, nullptr, &openOptions);
-    av_dict_free(&openOptions);
-    if (status < 0) return Fail("cannot open the data: " + ErrorText(status));
-    Input input(raw); // declared after avio, so it is closed before the IO context goes
+    Avio avio;
+    std::string error;
+    std::optional<Input> input = OpenWithReader(&reader, ReadMemory, SeekMemory, avio, error);
+    if (!input) return Fail("cannot open the data: " + error);
     const size_t endBytes = std::min(bytes.size(), kFileEndBytes);
-    return DecodeOpened(*input, options, FileEnds{bytes.first(endBytes), bytes.last(endBytes), bytes.size()});
+    return DecodeOpened(**input, options, FileEnds{bytes.first(endBytes), bytes.last(endBytes), bytes.size()});
 }
 
 } // namespace zorvane::platform

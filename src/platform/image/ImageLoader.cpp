@@ -25,7 +25,9 @@ constexpr size_t kHeadBytes = 256;              // enough for every format's sig
 
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Non-blocking, so a FIFO with no writer fails the regular-file check instead of hanging
+    // in open(); on a regular file the flag changes nothing.
+    explicit OpenFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
     ~OpenFile()
     {
         if (m_fd >= 0) ::close(m_fd);

@@ -6,6 +6,7 @@
 #include "platform/image/StreamingResize.hpp"
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <jerror.h>
 
@@ -22,7 +23,8 @@ namespace {
 struct JpegErrorManager {
     jpeg_error_mgr pub; // first: libjpeg hands back this address as cinfo->err
     std::jmp_buf jump;
-    bool dataShort; // the scans needed more data than the file holds (libjpeg pads with grey)
+    bool dataShort;    // the scans needed more data than the file holds (libjpeg pads with grey)
+    bool tooManyScans; // stopped by the scan limit; message says so
     char message[JMSG_LENGTH_MAX];
 };
 
@@ -30,6 +32,22 @@ struct JpegErrorManager {
 {
     auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// As libjpeg-turbo's own tools do: a progressive file may split its data into very many scans,
+// each costing a pass over the whole image, so one small file could take minutes.
+constexpr int kMaxJpegScans = 1000;
+
+void OnJpegProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor) return;
+    const int scan = reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number;
+    if (scan <= kMaxJpegScans) return;
+    auto* err = reinterpret_cast<JpegErrorManager*>(cinfo->err);
+    std::snprintf(err->message, sizeof err->message, "has more than %d scans, refused as too slow to decode",
+                  kMaxJpegScans);
+    err->tooManyScans = true;
     std::longjmp(err->jump, 1);
 }
 
@@ -55,11 +73,13 @@ void CmykToRgba(uint8_t* pixels, size_t count, bool inverted)
     }
 }
 
-bool TryReadHeader(jpeg_decompress_struct* cinfo, JpegErrorManager* err, JpegSource* source)
+bool TryReadHeader(jpeg_decompress_struct* cinfo, JpegErrorManager* err, JpegSource* source,
+                   jpeg_progress_mgr* progress)
 {
     if (setjmp(err->jump)) return false;
-    jpeg_create_decompress(cinfo);
+    jpeg_create_decompress(cinfo); // clears everything but the error manager
     cinfo->src = &source->pub;
+    cinfo->progress = progress;
     jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(cinfo, TRUE);
     return true;
@@ -110,6 +130,7 @@ public:
         m_cinfo.err = jpeg_std_error(&m_err.pub);
         m_err.pub.error_exit = OnJpegError;
         m_err.pub.emit_message = OnJpegMessage;
+        m_progress.progress_monitor = OnJpegProgress;
     }
     ~JpegSession() { jpeg_destroy_decompress(&m_cinfo); }
     JpegSession(const JpegSession&) = delete;
@@ -118,16 +139,19 @@ public:
     jpeg_decompress_struct* Info() { return &m_cinfo; }
     JpegErrorManager* Errors() { return &m_err; }
     JpegSource* Source() { return &m_source; }
+    jpeg_progress_mgr* Progress() { return &m_progress; }
     [[nodiscard]] DecodeResult Failure() const
     {
-        return DecodeFailure("JPEG",
-                             m_err.dataShort ? "the file is truncated or its image data corrupt" : m_err.message);
+        return DecodeFailure("JPEG", m_err.dataShort && !m_err.tooManyScans
+                                         ? "the file is truncated or its image data corrupt"
+                                         : m_err.message);
     }
 
 private:
     std::vector<uint8_t> m_buffer;
     jpeg_decompress_struct m_cinfo;
     JpegErrorManager m_err;
+    jpeg_progress_mgr m_progress{};
     JpegSource m_source;
 };
 
@@ -169,7 +193,7 @@ DecodeResult Decode(std::span<const uint8_t> head, int fd, int maxSide)
 {
     JpegSession session(head, fd);
     jpeg_decompress_struct* cinfo = session.Info();
-    if (!TryReadHeader(cinfo, session.Errors(), session.Source())) return session.Failure();
+    if (!TryReadHeader(cinfo, session.Errors(), session.Source(), session.Progress())) return session.Failure();
     if (std::string tooLarge = CheckDeclaredSize(cinfo->image_width, cinfo->image_height); !tooLarge.empty())
         return DecodeFailure("JPEG", tooLarge);
 

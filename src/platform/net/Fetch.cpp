@@ -2,6 +2,10 @@
 
 #include "platform/net/CurlFetch.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -54,10 +58,21 @@ FetchResult FetchFile(const std::string& path, const DownloadOptions& options, F
 {
     if (path.empty() || path.front() != '/') return {{}, "not an absolute file path"};
     if (std::string error = CheckFile(path, options); !error.empty()) return {{}, std::move(error)};
-    const std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
+    // Non-blocking and checked again once open: the path may have become a FIFO since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         const int error = errno;
         return {{}, error == ENOENT ? "no such file" : "cannot open: " + std::generic_category().message(error)};
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return {{}, "not a regular file"};
+    }
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), &std::fclose);
+    if (!file) {
+        ::close(fd);
+        return {{}, "out of memory"};
     }
     std::error_code ec;
     const std::uintmax_t expectedBytes = std::filesystem::file_size(path, ec);

@@ -78,6 +78,18 @@ Bytes Webp(const RgbaImage& image)
     return EncodeWebp(image);
 }
 
+// The last scan repeated until the file holds `scans` of them: libjpeg decodes each again.
+Bytes WithLastScanRepeated(Bytes bytes, int scans)
+{
+    size_t sos = bytes.size() - 2;
+    while (sos > 0 && !(bytes[sos] == 0xFF && bytes[sos + 1] == 0xDA)) --sos;
+    const Bytes scan(bytes.begin() + static_cast<std::ptrdiff_t>(sos), bytes.end() - 2);
+    Bytes out(bytes.begin(), bytes.end() - 2);
+    for (int i = 10; i < scans; ++i) out.insert(out.end(), scan.begin(), scan.end());
+    out.insert(out.end(), {0xFF, 0xD9});
+    return out;
+}
+
 const std::string kTruncatedJpeg = "JPEG: the file is truncated or its image data corrupt";
 
 // clang-format off
@@ -87,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageLoaderFailures, ::testing::Values(
     // 640x480: mostly scan data, so that the cut falls inside the scans rather than the headers.
     FailureCase{"JpegCutInHalf", [] { return CutInHalf(Gradient(Jpeg, 640, 480)); }, kTruncatedJpeg},
     FailureCase{"ProgressiveJpegCutInHalf", [] { return CutInHalf(Gradient(ProgressiveJpeg, 640, 480)); }, kTruncatedJpeg},
+    FailureCase{"ProgressiveJpegOf5000Scans", [] { return WithLastScanRepeated(Gradient(ProgressiveJpeg), 5000); }, "JPEG: has more than 1000 scans, refused as too slow to decode"},
     FailureCase{"JpegHeaderOnly", [] { return Truncated(Gradient(Jpeg), 40); }, "JPEG:"},
     FailureCase{"JpegGarbledHeader", [] { return WithGarbageAfter(Gradient(Jpeg), 4); }, "JPEG:"},
     FailureCase{"PngCutInHalf", [] { return CutInHalf(Gradient(Png)); }, "PNG:"},
