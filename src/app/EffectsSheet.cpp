@@ -96,9 +96,9 @@ void CopyTile(const platform::RgbaImage& tile, int index, platform::RgbaImage& s
 
 bool WriteEffectsSheet(const std::string& photoPath, const std::string& outPath, std::string& error)
 {
-    auto texture = engine::LoadGalleryTexture(photoPath, 1080);
+    auto texture = engine::LoadGalleryTexture(photoPath, 1080, error);
     if (!texture) {
-        error = "effects sheet: cannot read the photo '" + photoPath + "'";
+        error = "effects sheet: cannot read the photo '" + photoPath + "': " + error;
         return false;
     }
     engine::Engine engine;

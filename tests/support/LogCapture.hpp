@@ -11,10 +11,7 @@ namespace zorvane::testing {
 // Collects every log line while it lives, instead of printing them.
 class LogCapture {
 public:
-    LogCapture()
-        : m_previous(platform::Log::SetSink([this](std::string_view line) { lines.emplace_back(line); }))
-    {
-    }
+    LogCapture() : m_previous(platform::Log::SetSink([this](std::string_view line) { lines.emplace_back(line); })) {}
     ~LogCapture() { platform::Log::SetSink(std::move(m_previous)); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
@@ -42,5 +39,12 @@ public:
 private:
     platform::Log::Sink m_previous;
 };
+
+// The line logged right after the first `line`, or "(none)".
+[[nodiscard]] inline std::string LineAfter(const LogCapture& log, const std::string& line)
+{
+    const auto it = std::find(log.lines.begin(), log.lines.end(), line);
+    return it == log.lines.end() || it + 1 == log.lines.end() ? "(none)" : *(it + 1);
+}
 
 } // namespace zorvane::testing

@@ -2,8 +2,8 @@
 
 namespace zorvane::platform {
 
-// Keeps FFmpeg's informational chatter (encoder statistics, muxer notes) off standard error;
-// warnings and errors still show. Call once at start-up.
+// Sends FFmpeg's warnings and errors to the log as "FFmpeg: " lines instead of standard error,
+// and drops its informational chatter (encoder statistics, muxer notes). Call once at start-up.
 void QuietMediaLibraryLogs();
 
 } // namespace zorvane::platform

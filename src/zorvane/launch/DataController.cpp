@@ -106,9 +106,10 @@ void DataController::SetSplashData()
 engine::Routine DataController::SetSingleImage()
 {
     const std::string path = Shown(profileImage);
-    auto texture = engine::LoadGalleryTexture(path, 1080);
+    std::string error;
+    auto texture = engine::LoadGalleryTexture(path, 1080, error);
     if (!texture) {
-        Debug::Log("Couldn't load texture from " + path);
+        LogTextureFailure(path, error);
         co_return;
     }
     if (proImage) proImage->sprite = engine::Sprite::WholeTexture(texture, {0.5f, 0.5f}, 100.0f);
@@ -157,9 +158,7 @@ void DataController::GetVideoSeconds()
     case 3: videoSeconds = 20; break;
     case 4: videoSeconds = 24; break;
     case 5: videoSeconds = 28; break;
-    default:
-        videoSeconds = 25;
-        Debug::Log("Image Size not Decided.");
+    default: videoSeconds = 25; Debug::Log("Image Size not Decided.");
     }
 }
 

@@ -65,6 +65,7 @@ engine::Routine AudioController::PlayOfflineMusic()
     engine::AudioClipPtr clip = request.GetAudioClip(error);
     if (!clip || !audioSource) {
         Debug::Log("Audio Error");
+        Debug::Log(clip ? "no audio source to play the song" : "song " + mp3Path + ": " + error);
         co_return;
     }
     audioClip = clip;
@@ -76,10 +77,7 @@ engine::Routine AudioController::PlayOfflineMusic()
 engine::Routine AudioController::SetSingleImage(std::string imagePath)
 {
     engine::SpritePtr sprite = LoadPhotoSprite(imagePath);
-    if (!sprite) {
-        Debug::Log("Couldn't load texture from " + imagePath);
-        co_return;
-    }
+    if (!sprite) co_return;
     Debug::Log("thumbnail " + imagePath);
     if (songThumbImage) songThumbImage->sprite = sprite;
     co_await engine::NextFrame{};

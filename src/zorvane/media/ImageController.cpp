@@ -13,10 +13,20 @@ using engine::Debug;
 
 ImageController* ImageController::Instance = nullptr;
 
+void LogTextureFailure(const std::string& path, const std::string& reason)
+{
+    Debug::Log("Couldn't load texture from " + path);
+    if (!reason.empty()) Debug::Log(reason);
+}
+
 engine::SpritePtr LoadPhotoSprite(const std::string& path)
 {
-    auto texture = engine::LoadGalleryTexture(path, 1080);
-    if (!texture) return nullptr;
+    std::string error;
+    auto texture = engine::LoadGalleryTexture(path, 1080, error);
+    if (!texture) {
+        LogTextureFailure(path, error);
+        return nullptr;
+    }
     return engine::Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
 }
 
@@ -59,15 +69,12 @@ void ImageController::SetSpriteForMultipleImages()
 engine::Routine ImageController::MultipleSpriteGenerator()
 {
     allSprite = {};
-    const std::vector<std::string> paths = DataController::Instance ? DataController::Instance->imagesArray
-                                                                     : std::vector<std::string>{};
+    const std::vector<std::string> paths =
+        DataController::Instance ? DataController::Instance->imagesArray : std::vector<std::string>{};
     for (int32_t i = 0; i < totalImage; ++i) {
         const std::string path = static_cast<size_t>(i) < paths.size() ? paths[static_cast<size_t>(i)] : "";
         engine::SpritePtr sprite = LoadPhotoSprite(path);
-        if (!sprite) {
-            Debug::Log("Couldn't load texture from " + path);
-            co_return;
-        }
+        if (!sprite) co_return;
         allSprite.push_back(std::move(sprite));
         Debug::Log("sprites " + std::to_string(allSprite.size()));
     }
@@ -81,10 +88,7 @@ engine::Routine ImageController::SetSingleImage()
 {
     const std::string path = DataController::Instance ? DataController::Instance->imagePath.value_or("") : "";
     engine::SpritePtr sprite = LoadPhotoSprite(path);
-    if (!sprite) {
-        Debug::Log("Couldn't load texture from " + path);
-        co_return;
-    }
+    if (!sprite) co_return;
     Debug::Log("single image " + path);
     if (auto* image = imageStatus ? imageStatus->GetComponent<engine::Image>() : nullptr) image->sprite = sprite;
     co_await engine::NextFrame{};

@@ -41,7 +41,10 @@ private:
 };
 
 // A photo file as a sprite: longer side at most 1080, the whole texture, pivot at the
-// centre, 100 pixels per unit. Null when the photo does not load.
+// centre, 100 pixels per unit. Null when the photo does not load; then "Couldn't load texture
+// from " and the path are logged, and the loader's reason on the next line.
 [[nodiscard]] engine::SpritePtr LoadPhotoSprite(const std::string& path);
+// Logs "Couldn't load texture from " and the path, then the reason (when there is one).
+void LogTextureFailure(const std::string& path, const std::string& reason);
 
 } // namespace zorvane

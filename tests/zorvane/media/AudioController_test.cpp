@@ -35,8 +35,8 @@ protected:
     void Start(const std::string& descriptor)
     {
         std::string error;
-        auto launch = app::LaunchFile::Parse(
-            {{"themeType", "inApp"}, {"profileName", ""}, {"audioPath", descriptor}}, "l", error);
+        auto launch = app::LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"audioPath", descriptor}},
+                                             "l", error);
         host = std::make_unique<app::DesktopHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);
@@ -101,7 +101,8 @@ TEST_F(AudioControllerTest, ANonAudioFileIsAnAudioError)
     const std::string garbage = dir + "/notes.mp3";
     testing::WriteGarbage(garbage, 4096);
     Start(garbage + "?Bad?" + thumb);
-    EXPECT_TRUE(log.Contains("Audio Error"));
+    EXPECT_EQ(testing::LineAfter(log, "Audio Error").rfind("song " + garbage + ": Audio decode: ", 0), 0u)
+        << testing::LineAfter(log, "Audio Error");
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(Name(), "Bad") << "the name is shown all the same";
 }

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace zorvane {
 namespace {
 
@@ -23,7 +25,9 @@ protected:
     {
         for (int i = 0; i < 7; ++i) {
             paths.push_back(m_dir + "/p" + std::to_string(i) + ".png");
-            testing::WritePng(paths.back(), 8 + i, 6, [i](int, int) { return testing::Rgba{uint8_t(30 * i), 0, 0, 255}; });
+            testing::WritePng(paths.back(), 8 + i, 6, [i](int, int) {
+                return testing::Rgba{uint8_t(30 * i), 0, 0, 255};
+            });
         }
     }
     void Start(const std::string& launchPhoto)
@@ -67,7 +71,15 @@ TEST_F(PhotosTest, ShowsTheLaunchPhotoAtFirstRunOrLogsWhyNot)
     world.reset();
     Start("/nowhere/photo.jpg");
     EXPECT_EQ(Shown(), "none");
-    EXPECT_TRUE(log.Contains("Couldn't load texture from /nowhere/photo.jpg"));
+    EXPECT_EQ(testing::LineAfter(log, "Couldn't load texture from /nowhere/photo.jpg"),
+              "cannot open: No such file or directory");
+    // A FIFO with no writer would block open() for ever.
+    world.reset();
+    const std::string fifo = testing::TempFolder("photo_fifo") + "/photo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Start(fifo);
+    EXPECT_EQ(Shown(), "none");
+    EXPECT_EQ(testing::LineAfter(log, "Couldn't load texture from " + fifo), "not a regular file");
 }
 
 TEST_F(PhotosTest, AListOfSeveralFillsTheSpritesInOrderAndStartsTheSlideshow)
@@ -105,8 +117,8 @@ TEST_F(PhotosTest, ASinglePhotoAfterAListKeepsTheList)
 
 struct Moment {
     double at;
-    int photo;    // index into the list
-    float alpha;  // -1: strictly between 0 and 1
+    int photo;   // index into the list
+    float alpha; // -1: strictly between 0 and 1
 };
 
 TEST_F(PhotosTest, SlideshowShowsEachPhotoAtItsTimeAndStopsAtTheFifth)
@@ -114,8 +126,8 @@ TEST_F(PhotosTest, SlideshowShowsEachPhotoAtItsTimeAndStopsAtTheFifth)
     Start(paths[0]);
     images->GetImagesFromAndroid(Joined(7)); // the sequence starts in this frame (t = 0)
     const double t0 = world->engine.TimeSinceStart();
-    const Moment moments[] = {{3.9, 0, 1}, {4.1, 0, -1}, {4.2, 1, 0}, {4.3, 1, -1}, {4.4, 1, 1}, {8.5, 1, -1},
-                              {8.6, 2, 0}, {17.8, 4, 1}, {21.6, 4, 1}, {30.0, 4, 1}};
+    const Moment moments[] = {{3.9, 0, 1},  {4.1, 0, -1}, {4.2, 1, 0},  {4.3, 1, -1}, {4.4, 1, 1},
+                              {8.5, 1, -1}, {8.6, 2, 0},  {17.8, 4, 1}, {21.6, 4, 1}, {30.0, 4, 1}};
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.at);
         world->RunUntil(t0 + m.at);
