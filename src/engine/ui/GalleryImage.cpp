@@ -25,4 +25,9 @@ std::shared_ptr<const Texture> LoadGalleryTexture(const std::string& path, int m
     return texture;
 }
 
+std::string CheckGalleryImage(const std::string& path)
+{
+    return platform::CheckImageFile(path);
+}
+
 } // namespace zorvane::engine

@@ -13,5 +13,7 @@ namespace zorvane::engine {
 // The same, with why there is no texture in `error`.
 [[nodiscard]] std::shared_ptr<const Texture> LoadGalleryTexture(const std::string& path, int maxSize,
                                                                 std::string& error);
+// Whether the loader would get as far as decoding the file: an empty text, or why not.
+[[nodiscard]] std::string CheckGalleryImage(const std::string& path);
 
 } // namespace zorvane::engine

@@ -84,20 +84,28 @@ DecodeResult DecodeWhole(ImageFormat format, std::span<const uint8_t> bytes)
     return DecodeFailure("Image", "not a JPEG, PNG, WebP or HEIF file");
 }
 
+// Checks the open file and reads its head; an empty text, or why it is no photo.
+std::string ReadHead(const OpenFile& file, struct stat& info, std::vector<uint8_t>& bytes)
+{
+    if (file.Fd() < 0) return ErrnoText("cannot open");
+    if (::fstat(file.Fd(), &info) != 0) return ErrnoText("cannot stat");
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (info.st_size == 0) return "empty file";
+    if (info.st_size > kMaxFileBytes) return "file larger than 1 GiB";
+    std::string error;
+    if (!ReadInto(file.Fd(), bytes, kHeadBytes, error)) return error;
+    return {};
+}
+
 // Reads the head to learn the format; a JPEG is then decoded straight from the file, the
 // others from the whole file in memory.
 DecodeResult DecodeFile(const std::string& path, int maxSide)
 {
     const OpenFile file(path);
-    if (file.Fd() < 0) return Failed(ErrnoText("cannot open"));
     struct stat info {};
-    if (::fstat(file.Fd(), &info) != 0) return Failed(ErrnoText("cannot stat"));
-    if (!S_ISREG(info.st_mode)) return Failed("not a regular file");
-    if (info.st_size == 0) return Failed("empty file");
-    if (info.st_size > kMaxFileBytes) return Failed("file larger than 1 GiB");
     std::vector<uint8_t> bytes;
+    if (std::string problem = ReadHead(file, info, bytes); !problem.empty()) return Failed(std::move(problem));
     std::string error;
-    if (!ReadInto(file.Fd(), bytes, kHeadBytes, error)) return Failed(error);
     const ImageFormat format = DetectImageFormat(bytes);
     if (format == ImageFormat::Jpeg) return DecodeJpegFile(file.Fd(), bytes, maxSide);
     if (format == ImageFormat::Unknown) return DecodeWhole(format, bytes);
@@ -117,6 +125,17 @@ ImageLoadResult Load(const std::string& path, int maxSide)
 }
 
 } // namespace
+
+std::string CheckImageFile(const std::string& path)
+{
+    if (path.empty()) return "empty path";
+    const OpenFile file(path);
+    struct stat info {};
+    std::vector<uint8_t> bytes;
+    if (std::string problem = ReadHead(file, info, bytes); !problem.empty()) return problem;
+    if (DetectImageFormat(bytes) == ImageFormat::Unknown) return DecodeWhole(ImageFormat::Unknown, bytes).error;
+    return {};
+}
 
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)
 {

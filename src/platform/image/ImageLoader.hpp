@@ -16,5 +16,9 @@ struct ImageLoadResult {
 // orientation (or HEIF transform) says, with its longer side capped at maxSide (0: no cap).
 // Images declaring more than 100 megapixels are refused before decoding. Never throws.
 [[nodiscard]] ImageLoadResult LoadImageFile(const std::string& path, int maxSide);
+// Whether the file could be a photo, without decoding it: it opens, is a regular non-empty
+// file within the size limit and starts like one of the formats above. An empty text, or the
+// same reason LoadImageFile would give.
+[[nodiscard]] std::string CheckImageFile(const std::string& path);
 
 } // namespace zorvane::platform

@@ -65,7 +65,9 @@ engine::Routine AudioController::PlayOfflineMusic()
     engine::AudioClipPtr clip = request.GetAudioClip(error);
     if (!clip || !audioSource) {
         Debug::Log("Audio Error");
-        Debug::Log(clip ? "no audio source to play the song" : "song " + mp3Path + ": " + error);
+        // A failed download already names the address; a failed decode does not.
+        if (!clip && error.find(mp3Path) == std::string::npos) error = "song " + mp3Path + ": " + error;
+        Debug::Log(clip ? "no audio source to play the song" : error);
         co_return;
     }
     audioClip = clip;

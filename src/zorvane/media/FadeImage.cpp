@@ -14,7 +14,6 @@ namespace {
 
 constexpr float kHoldSeconds = 4.0f;
 constexpr float kFadeSeconds = 0.2f;
-constexpr int kShownPhotos = 5;
 
 const std::vector<engine::SpritePtr>* Photos()
 {
@@ -52,7 +51,7 @@ void FadeImage::ComboTween()
     Debug::Log("FadeImage sequence built");
     void (FadeImage::*const changes[])() = {nullptr, &FadeImage::ChangeSprite1, &FadeImage::ChangeSprite2,
                                             &FadeImage::ChangeSprite3, &FadeImage::ChangeSprite4};
-    for (int k = 1; k < kShownPhotos && totalImage > k; ++k) {
+    for (int k = 1; k < kSlideshowPhotos && totalImage > k; ++k) {
         auto change = changes[k];
         sequence.Append(Tween::FadeTo(*image, 0.0f, kFadeSeconds).OnComplete([this, change] { (this->*change)(); }));
         sequence.Append(Tween::FadeTo(*image, 1.0f, kFadeSeconds));

@@ -8,6 +8,9 @@
 
 namespace zorvane {
 
+// Photos the slideshow shows at most; later entries of the sprite list are never shown.
+inline constexpr int kSlideshowPhotos = 5;
+
 // The photo slideshow: each enabling plays the sprite list once from the first photo, each
 // following photo fading in over the previous one, up to the fifth.
 class FadeImage : public engine::Behaviour {

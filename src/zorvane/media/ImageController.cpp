@@ -73,8 +73,16 @@ engine::Routine ImageController::MultipleSpriteGenerator()
         DataController::Instance ? DataController::Instance->imagesArray : std::vector<std::string>{};
     for (int32_t i = 0; i < totalImage; ++i) {
         const std::string path = static_cast<size_t>(i) < paths.size() ? paths[static_cast<size_t>(i)] : "";
-        engine::SpritePtr sprite = LoadPhotoSprite(path);
-        if (!sprite) co_return;
+        // Only the photos the slideshow can show are decoded, so memory stays bounded however
+        // long the list; the others are checked and keep their place (and the count) empty.
+        engine::SpritePtr sprite;
+        if (i < kSlideshowPhotos) {
+            sprite = LoadPhotoSprite(path);
+            if (!sprite) co_return;
+        } else if (const std::string problem = engine::CheckGalleryImage(path); !problem.empty()) {
+            LogTextureFailure(path, problem);
+            co_return;
+        }
         allSprite.push_back(std::move(sprite));
         Debug::Log("sprites " + std::to_string(allSprite.size()));
     }

@@ -20,7 +20,7 @@ public:
     int32_t totalImage = 0;
     std::vector<std::string> Card_splitPath;
     std::vector<engine::SpritePtr> Card_GetImages;
-    std::vector<engine::SpritePtr> allSprite;
+    std::vector<engine::SpritePtr> allSprite; // one per photo; null past the ones the slideshow shows
 
     ~ImageController() override;
     void Awake() override;

@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace zorvane {
 namespace {
 
@@ -100,6 +102,28 @@ TEST_F(PhotosTest, AnEmptyLastPartStopsLoadingBeforeTheSlideshow)
     images->GetImagesFromAndroid(Joined(2, "?"));
     EXPECT_TRUE(log.Contains("Couldn't load texture from "));
     EXPECT_EQ(images->allSprite.size(), 2u);
+    EXPECT_FALSE(slideshow->Enabled());
+}
+
+TEST_F(PhotosTest, ALongListDecodesOnlyWhatTheSlideshowShowsAndKeepsTheCount)
+{
+    Start(paths[0]);
+    std::string list;
+    for (int i = 0; i < 1000; ++i) list += (i ? "?" : "") + paths[i % 7];
+    images->GetImagesFromAndroid(list);
+    ASSERT_EQ(images->allSprite.size(), 1000u);
+    for (int i = 0; i < kSlideshowPhotos; ++i) EXPECT_EQ(images->allSprite[i]->name, paths[i]);
+    EXPECT_EQ(std::count(images->allSprite.begin(), images->allSprite.end(), nullptr), 995);
+    EXPECT_EQ(DataController::Instance->imagesArray.size(), 1000u);
+    EXPECT_TRUE(slideshow->Enabled());
+    EXPECT_TRUE(log.Contains("Images 1000"));
+
+    // A photo past the fifth that cannot load still stops the list before the slideshow.
+    slideshow->SetEnabled(false);
+    images->GetImagesFromAndroid(Joined(6) + "?/nowhere/p.png");
+    EXPECT_EQ(testing::LineAfter(log, "Couldn't load texture from /nowhere/p.png"),
+              "cannot open: No such file or directory");
+    EXPECT_EQ(images->allSprite.size(), 6u);
     EXPECT_FALSE(slideshow->Enabled());
 }
 
