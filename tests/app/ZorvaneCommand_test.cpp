@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace zorvane::app {
 namespace {
@@ -26,20 +25,6 @@ namespace fs = std::filesystem;
 
 // A run that outlives this is taken for a hang: the alarm kills it and the case fails.
 constexpr unsigned kHangSeconds = 120;
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::string> SortedEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct Outcome {
     int exitCode = -1; // -1 when ended by a signal
@@ -82,8 +67,8 @@ Outcome Wait(pid_t child, const std::string& folder)
     Outcome outcome;
     if (WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) outcome.signal = WTERMSIG(status);
-    outcome.out = Contents(folder + "/stdout");
-    outcome.err = Contents(folder + "/stderr");
+    outcome.out = testing::FileText(folder + "/stdout");
+    outcome.err = testing::FileText(folder + "/stderr");
     return outcome;
 }
 
@@ -232,7 +217,7 @@ protected:
     std::vector<std::string> FinalFiles() const
     {
         std::vector<std::string> finals;
-        for (const std::string& name : SortedEntries(out))
+        for (const std::string& name : testing::FolderNames(out))
             if (name.ends_with(".mp4")) finals.push_back(name);
         return finals;
     }
@@ -249,7 +234,7 @@ std::string WaitForPart(const std::string& folder, uintmax_t bytes)
     ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY);
     std::string found;
     while (found.empty()) {
-        for (const std::string& name : SortedEntries(folder)) {
+        for (const std::string& name : testing::FolderNames(folder)) {
             std::error_code ec;
             if (name.ends_with(".part") && fs::file_size(folder + "/" + name, ec) >= bytes && !ec) found = name;
         }
@@ -269,14 +254,14 @@ TEST_F(RenderFaults, AKilledRenderLeavesNoFinalFileAndTheNextRunCleansItsPart)
     const Outcome killed = Wait(render, logs);
     ASSERT_EQ(killed.signal, SIGKILL);
     EXPECT_EQ(FinalFiles(), std::vector<std::string>{});
-    EXPECT_EQ(SortedEntries(out), std::vector<std::string>{part});
+    EXPECT_EQ(testing::FolderNames(out), std::vector<std::string>{part});
 
     const Outcome next = RunZorvane(Render(0.5));
     EXPECT_EQ(next.exitCode, 0) << next.err;
     EXPECT_NE(next.err.find("removed '" + out + "/" + part + "', left by a stopped run"), std::string::npos)
         << next.err;
     ASSERT_EQ(FinalFiles().size(), 1u);
-    EXPECT_EQ(SortedEntries(out), FinalFiles());
+    EXPECT_EQ(testing::FolderNames(out), FinalFiles());
     EXPECT_EQ(next.out, out + "/" + FinalFiles()[0] + "\n");
 }
 
@@ -288,12 +273,12 @@ TEST_F(RenderFaults, AFullDiskFailsTheWriteAndLosesNothingThatWasThere)
     EXPECT_EQ(snapshot.exitCode, 2);
     EXPECT_NE(snapshot.err.find("cannot write '" + out + "/frame.png': File too large"), std::string::npos)
         << snapshot.err;
-    EXPECT_EQ(Contents(out + "/frame.png"), "an earlier snapshot");
+    EXPECT_EQ(testing::FileText(out + "/frame.png"), "an earlier snapshot");
 
     const Outcome render = RunZorvane(Render(2.0), 64 * 1024);
     EXPECT_EQ(render.exitCode, 3);
     EXPECT_NE(render.err.find("File too large"), std::string::npos) << render.err;
-    EXPECT_EQ(SortedEntries(out), std::vector<std::string>{"frame.png"});
+    EXPECT_EQ(testing::FolderNames(out), std::vector<std::string>{"frame.png"});
 }
 
 } // namespace

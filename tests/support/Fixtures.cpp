@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <filesystem>
-#include <string>
-
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace zorvane::testing {
@@ -39,8 +43,7 @@ class ProcessTempRoot {
 public:
     ProcessTempRoot()
         : m_root(std::filesystem::path(::testing::TempDir()) / ("zorvane_tests_" + std::to_string(::getpid())))
-    {
-    }
+    {}
     ~ProcessTempRoot()
     {
         std::error_code ignored;
@@ -61,6 +64,29 @@ std::string TempFolder(const std::string& name)
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();
+}
+
+std::vector<std::string> FolderNames(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int DeadProcessId()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 } // namespace zorvane::testing

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zorvane::testing {
 
@@ -14,5 +15,11 @@ struct Rgba {
 bool WritePng(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& colour);
 // A fresh, empty folder under the test temp dir.
 std::string TempFolder(const std::string& name);
+// The names of a folder's entries, sorted.
+[[nodiscard]] std::vector<std::string> FolderNames(const std::string& folder);
+// A file's whole contents; empty when it cannot be read.
+[[nodiscard]] std::string FileText(const std::string& path);
+// The id of a process that has run and been reaped, so nothing runs under it now.
+[[nodiscard]] int DeadProcessId();
 
 } // namespace zorvane::testing

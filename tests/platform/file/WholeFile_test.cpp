@@ -6,32 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace zorvane::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> SortedEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 bool WriteText(const std::string& path, const std::string& text, std::string& error)
 {
@@ -51,16 +34,16 @@ TEST(WriteWholeFile, ReplacesTheFileOnlyWhenCompleteAndWritesThroughALink)
             return false; // as a write that ran out of room
         },
         error));
-    EXPECT_EQ(Contents(folder + "/out.png"), "before");
-    EXPECT_EQ(SortedEntries(folder), std::vector<std::string>{"out.png"});
+    EXPECT_EQ(testing::FileText(folder + "/out.png"), "before");
+    EXPECT_EQ(testing::FolderNames(folder), std::vector<std::string>{"out.png"});
 
     ASSERT_TRUE(WriteText(folder + "/out.png", "after", error)) << error;
-    EXPECT_EQ(Contents(folder + "/out.png"), "after");
+    EXPECT_EQ(testing::FileText(folder + "/out.png"), "after");
 
     fs::create_symlink("out.png", folder + "/link.png");
     ASSERT_TRUE(WriteText(folder + "/link.png", "through", error)) << error;
     EXPECT_TRUE(fs::is_symlink(folder + "/link.png"));
-    EXPECT_EQ(Contents(folder + "/out.png"), "through");
+    EXPECT_EQ(testing::FileText(folder + "/out.png"), "through");
 }
 
 TEST(WriteWholeFile, RefusesWhatIsNotARegularFileAndLeavesItThere)
@@ -77,21 +60,18 @@ TEST(WriteWholeFile, RefusesWhatIsNotARegularFileAndLeavesItThere)
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder + "/dir.png"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
-    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{"dir.png", "pipe.png"}));
+    EXPECT_EQ(testing::FolderNames(folder), (std::vector<std::string>{"dir.png", "pipe.png"}));
 }
 
 TEST(WriteWholeFile, RemovesTheLeftoversOfAStoppedRunInTheFolder)
 {
     const std::string folder = testing::TempFolder("whole_stale");
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    const std::string stale = ".sheet.png." + std::to_string(child) + "-0.part";
+    const std::string stale = ".sheet.png." + std::to_string(testing::DeadProcessId()) + "-0.part";
     std::ofstream(folder + "/" + stale) << "half";
     const testing::LogCapture log;
     std::string error;
     ASSERT_TRUE(WriteText(folder + "/sheet.png", "whole", error)) << error;
-    EXPECT_EQ(SortedEntries(folder), std::vector<std::string>{"sheet.png"});
+    EXPECT_EQ(testing::FolderNames(folder), std::vector<std::string>{"sheet.png"});
     EXPECT_EQ(log.lines, std::vector<std::string>{"removed '" + folder + "/" + stale + "', left by a stopped run"});
 }
 

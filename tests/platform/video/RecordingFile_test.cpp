@@ -6,41 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace zorvane::platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> SortedEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// The id of a process that has run and been reaped, so nothing runs under it now.
-pid_t DeadProcessId()
-{
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
 
 const auto kWhen = std::chrono::system_clock::from_time_t(1700000000);
 
@@ -70,11 +44,11 @@ TEST(RecordingFile, TwoRecordingsInOneMillisecondGetTwoNamesAndNeitherReplacesAF
     ASSERT_TRUE(b->Publish(error)) << error;
     const std::string fourth = RecordingFileName(".mp4", kWhen + std::chrono::milliseconds(3));
     EXPECT_EQ(fs::path(b->FinalPath()).filename(), fourth);
-    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{first, second, third, fourth}));
-    EXPECT_EQ(Contents(folder + "/" + first), "made before");
-    EXPECT_EQ(Contents(folder + "/" + second), "a");
-    EXPECT_EQ(Contents(folder + "/" + third), "someone else's");
-    EXPECT_EQ(Contents(folder + "/" + fourth), "b");
+    EXPECT_EQ(testing::FolderNames(folder), (std::vector<std::string>{first, second, third, fourth}));
+    EXPECT_EQ(testing::FileText(folder + "/" + first), "made before");
+    EXPECT_EQ(testing::FileText(folder + "/" + second), "a");
+    EXPECT_EQ(testing::FileText(folder + "/" + third), "someone else's");
+    EXPECT_EQ(testing::FileText(folder + "/" + fourth), "b");
 }
 
 TEST(RecordingFile, AGivenNameTakenGetsANumberedSuffix)
@@ -91,7 +65,7 @@ TEST(RecordingFile, AGivenNameTakenGetsANumberedSuffix)
 TEST(RecordingFile, StalePartsOfStoppedRunsGoAtTheNextStartOthersStay)
 {
     const std::string folder = testing::TempFolder("recording_stale");
-    const std::string dead = ".ZR_2024_01_01_00_00_00_000.mp4." + std::to_string(DeadProcessId()) + ".part";
+    const std::string dead = ".ZR_2024_01_01_00_00_00_000.mp4." + std::to_string(testing::DeadProcessId()) + ".part";
     const std::string live = ".clip.mp4." + std::to_string(::getppid()) + ".part";
     for (const std::string& name : {dead, live, std::string(".notes.part"), std::string("video.123.part")})
         std::ofstream(folder + "/" + name) << "x";
@@ -99,7 +73,7 @@ TEST(RecordingFile, StalePartsOfStoppedRunsGoAtTheNextStartOthersStay)
     std::string error;
     ASSERT_TRUE(RecordingFile::Claim(folder, "new.mp4", kWhen, error)) << error;
     const std::string ours = ".new.mp4." + std::to_string(::getpid()) + ".part";
-    EXPECT_EQ(SortedEntries(folder), (std::vector<std::string>{live, ours, ".notes.part", "video.123.part"}));
+    EXPECT_EQ(testing::FolderNames(folder), (std::vector<std::string>{live, ours, ".notes.part", "video.123.part"}));
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(dead), std::string::npos) << log.lines[0];
 }
