@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -228,19 +230,25 @@ protected:
 };
 
 // Blocks until the folder holds a temporary recording of at least `bytes`; its name.
-std::string WaitForPart(const std::string& folder, uintmax_t bytes)
+// Empty if the writer ends first.
+std::string WaitForPart(const std::string& folder, uintmax_t bytes, pid_t writer)
 {
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MODIFY);
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, writer, 0)); // readable once it exits
     std::string found;
     while (found.empty()) {
         for (const std::string& name : testing::FolderNames(folder)) {
             std::error_code ec;
             if (name.ends_with(".part") && fs::file_size(folder + "/" + name, ec) >= bytes && !ec) found = name;
         }
+        if (!found.empty()) break;
+        pollfd waits[2] = {{watch, POLLIN, 0}, {ended, POLLIN, 0}};
+        if (::poll(waits, 2, -1) <= 0 || (waits[1].revents & POLLIN)) break;
         char events[4096];
-        if (found.empty() && ::read(watch, events, sizeof events) <= 0) break;
+        if (::read(watch, events, sizeof events) <= 0) break;
     }
+    ::close(ended);
     ::close(watch);
     return found;
 }
@@ -248,7 +256,7 @@ std::string WaitForPart(const std::string& folder, uintmax_t bytes)
 TEST_F(RenderFaults, AKilledRenderLeavesNoFinalFileAndTheNextRunCleansItsPart)
 {
     const pid_t render = Spawn(Render(20.0), logs);
-    const std::string part = WaitForPart(out, 64 * 1024);
+    const std::string part = WaitForPart(out, 64 * 1024, render);
     ASSERT_FALSE(part.empty());
     ::kill(render, SIGKILL);
     const Outcome killed = Wait(render, logs);
