@@ -5,9 +5,12 @@
 #include "zorvane/launch/DataController.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <unistd.h>
 
@@ -75,9 +78,14 @@ int RunRender(const RenderOptions& options)
     // log file, or to standard error.
     std::unique_ptr<FILE, int (*)(FILE*)> logFile(nullptr, &std::fclose);
     if (!options.logPath.empty()) {
-        logFile.reset(std::fopen(options.logPath.c_str(), "w"));
+        // Non-blocking open: a FIFO nobody reads is refused instead of hanging the render.
+        const int fd = ::open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        logFile.reset(fd >= 0 ? ::fdopen(fd, "w") : nullptr);
         if (!logFile) {
-            std::fprintf(stderr, "zorvane: log file %s cannot be written\n", options.logPath.c_str());
+            std::fprintf(stderr, "zorvane: log file %s cannot be written: %s\n", options.logPath.c_str(),
+                         std::strerror(errno));
+            if (fd >= 0) ::close(fd);
             return 2;
         }
     }
