@@ -19,7 +19,7 @@ constexpr int kSeconds = 30;
 // Chords and a kick every half second: busier for the encoder than a plain tone.
 PcmAudio SongLikeAudio()
 {
-    PcmAudio audio{kRate, 2, std::vector<float>(static_cast<size_t>(kRate) * kSeconds * 2)};
+    PcmAudio audio{kRate, 2, std::vector<float>(static_cast<size_t>(kRate) * kSeconds * 2), {}};
     const double chord[] = {220.0, 277.18, 329.63, 440.0};
     for (int64_t i = 0; i < audio.FrameCount(); ++i) {
         const double t = static_cast<double>(i) / kRate;

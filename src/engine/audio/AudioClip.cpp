@@ -5,6 +5,8 @@
 namespace zorvane::engine {
 namespace {
 
+const platform::DecodeOptions kSongDecoding{.keepSixteenBit = true};
+
 AudioClipPtr FromResult(platform::AudioDecodeResult result, std::string& error)
 {
     if (!result.audio) {
@@ -23,24 +25,33 @@ AudioClip::AudioClip(int frequency, int channels, std::vector<float> interleaved
       m_samples(std::move(interleaved))
 {}
 
+AudioClip::AudioClip(int frequency, int channels, std::vector<int16_t> interleaved)
+    : m_frequency(frequency),
+      m_channels(channels),
+      m_samples16(std::move(interleaved))
+{}
+
 AudioClipPtr AudioClip::Load(const std::string& path, std::string& error)
 {
-    return FromResult(platform::DecodeAudioFile(path), error);
+    return FromResult(platform::DecodeAudioFile(path, kSongDecoding), error);
 }
 
 AudioClipPtr AudioClip::Load(std::span<const uint8_t> bytes, std::string& error)
 {
-    return FromResult(platform::DecodeAudioMemory(bytes), error);
+    return FromResult(platform::DecodeAudioMemory(bytes, kSongDecoding), error);
 }
 
 AudioClipPtr AudioClip::FromPcm(platform::PcmAudio pcm)
 {
+    if (!pcm.samples16.empty())
+        return std::make_shared<const AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples16));
     return std::make_shared<const AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples));
 }
 
 int64_t AudioClip::SampleCount() const
 {
-    return m_channels > 0 ? static_cast<int64_t>(m_samples.size()) / m_channels : 0;
+    const size_t count = m_samples16.empty() ? m_samples.size() : m_samples16.size();
+    return m_channels > 0 ? static_cast<int64_t>(count) / m_channels : 0;
 }
 
 float AudioClip::Length() const

@@ -17,17 +17,18 @@ constexpr int kMaxClipChannels = 8;
 void ReadFrame(const AudioClip& clip, int64_t index, int channels, float* out)
 {
     const int clipChannels = clip.Channels();
-    const float* in = clip.Samples().data() + index * clipChannels;
+    const auto first = static_cast<size_t>(index * clipChannels);
+    const auto in = [&](int c) { return clip.SampleAt(first + static_cast<size_t>(c)); };
     if (clipChannels == channels) {
-        std::copy_n(in, channels, out);
+        for (int c = 0; c < channels; ++c) out[c] = in(c);
     } else if (clipChannels == 1) {
-        std::fill_n(out, channels, in[0]);
+        std::fill_n(out, channels, in(0));
     } else if (channels == 1) {
         float sum = 0.0f;
-        for (int c = 0; c < clipChannels; ++c) sum += in[c];
+        for (int c = 0; c < clipChannels; ++c) sum += in(c);
         out[0] = sum / static_cast<float>(clipChannels);
     } else {
-        for (int c = 0; c < channels; ++c) out[c] = in[std::min(c, clipChannels - 1)];
+        for (int c = 0; c < channels; ++c) out[c] = in(std::min(c, clipChannels - 1));
     }
 }
 

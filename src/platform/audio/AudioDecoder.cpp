@@ -73,7 +73,11 @@ private:
             const double bySeconds = m_options.maxSeconds * frame.sample_rate;
             m_capFrames = std::max<int64_t>(
                 0, std::min<int64_t>(static_cast<int64_t>(bySeconds), m_options.maxSamples / channels));
-            m_pcm.samples.reserve(static_cast<size_t>(std::min(m_capFrames, m_expected + 4096) * channels));
+            const auto format = static_cast<AVSampleFormat>(frame.format);
+            const AVSampleFormat packed = av_get_packed_sample_fmt(format);
+            m_sixteen = m_options.keepSixteenBit && (packed == AV_SAMPLE_FMT_S16 || packed == AV_SAMPLE_FMT_U8);
+            const auto room = static_cast<size_t>(std::min(m_capFrames, m_expected + 4096) * channels);
+            m_sixteen ? m_pcm.samples16.reserve(room) : m_pcm.samples.reserve(room);
         }
         av_channel_layout_uninit(&m_inLayout);
         if (av_channel_layout_copy(&m_inLayout, &frame.ch_layout) < 0) return Refuse(error, "out of memory");
@@ -88,8 +92,10 @@ private:
         AVChannelLayout out{};
         av_channel_layout_default(&out, m_pcm.channels);
         SwrContext* raw = nullptr;
-        int status = swr_alloc_set_opts2(&raw, &out, AV_SAMPLE_FMT_FLT, m_pcm.sampleRate, &in,
-                                         static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        // Samples of 16 bits or fewer convert to float exactly; kept as they are, they take half.
+        int status =
+            swr_alloc_set_opts2(&raw, &out, m_sixteen ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT, m_pcm.sampleRate, &in,
+                                static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
         m_swr.reset(raw);
@@ -100,17 +106,24 @@ private:
 
     bool Convert(const uint8_t** in, int inCount, std::string& error)
     {
+        return m_sixteen ? ConvertInto(m_pcm.samples16, in, inCount, error)
+                         : ConvertInto(m_pcm.samples, in, inCount, error);
+    }
+
+    template <class Sample>
+    bool ConvertInto(std::vector<Sample>& samples, const uint8_t** in, int inCount, std::string& error)
+    {
         const int room = swr_get_out_samples(m_swr.get(), inCount);
         if (room < 0) return Refuse(error, "cannot convert samples: " + ErrorText(room));
         const size_t channels = static_cast<size_t>(m_pcm.channels);
-        const size_t old = m_pcm.samples.size();
-        m_pcm.samples.resize(old + static_cast<size_t>(room) * channels);
-        auto* out = reinterpret_cast<uint8_t*>(m_pcm.samples.data() + old);
+        const size_t old = samples.size();
+        samples.resize(old + static_cast<size_t>(room) * channels);
+        auto* out = reinterpret_cast<uint8_t*>(samples.data() + old);
         const int got = swr_convert(m_swr.get(), &out, room, in, inCount);
         if (got < 0) return Refuse(error, "cannot convert samples: " + ErrorText(got));
-        m_pcm.samples.resize(old + static_cast<size_t>(got) * channels);
+        samples.resize(old + static_cast<size_t>(got) * channels);
         if (m_pcm.FrameCount() >= m_capFrames) {
-            m_pcm.samples.resize(static_cast<size_t>(m_capFrames) * channels);
+            samples.resize(static_cast<size_t>(m_capFrames) * channels);
             m_full = true;
         }
         return true;
@@ -126,6 +139,7 @@ private:
     int64_t m_expected;
     int64_t m_capFrames = 0;
     bool m_full = false;
+    bool m_sixteen = false; // chosen at the first frame: samples16 is filled instead of samples
     PcmAudio m_pcm;
     Swr m_swr;
     int m_inFormat = -1;

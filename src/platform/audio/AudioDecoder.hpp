@@ -13,6 +13,7 @@ namespace zorvane::platform {
 struct DecodeOptions {
     double maxSeconds = 20.0 * 60.0;         // longer files keep their beginning
     int64_t maxSamples = 1200LL * 48000 * 2; // all channels together; bounds memory for odd layouts
+    bool keepSixteenBit = false;             // a source of 16 bits or fewer decodes into samples16
 };
 
 struct AudioDecodeResult {

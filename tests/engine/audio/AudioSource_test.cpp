@@ -194,7 +194,7 @@ TEST(AudioSourceSpectrum, CoversTheLatestOutputEndingAtThePlayPosition)
     const auto expectedAt = [&](int64_t position) {
         std::vector<float> window(2048, 0.0f);
         for (int64_t i = std::max<int64_t>(0, position - 2048); i < position; ++i)
-            window[static_cast<size_t>(i - (position - 2048))] = clip->Samples()[static_cast<size_t>(i)];
+            window[static_cast<size_t>(i - (position - 2048))] = clip->SampleAt(static_cast<size_t>(i));
         std::vector<float> bins(1024);
         analyzer.Compute(window, bins);
         return bins;

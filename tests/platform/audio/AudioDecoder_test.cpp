@@ -125,6 +125,27 @@ TEST_P(AudioDecoderFormat, DecodesBytesInMemoryAsTheFile)
     EXPECT_EQ(fromMemory.audio->samples, fromFile.audio->samples);
 }
 
+// Asked to, a source of 16-bit samples (WAV, FLAC) is kept as those values, half the memory:
+// each is exactly its float times 32768. Lossy formats decode to floats, as without asking.
+TEST_P(AudioDecoderFormat, KeepsSixteenBitSourcesExactlyWhenAsked)
+{
+    const std::string path = Write("tone", testing::ToneAudio(GetParam().sampleRate, GetParam().channelHz, 1.0));
+    const AudioDecodeResult floats = DecodeAudioFile(path);
+    const AudioDecodeResult kept = DecodeAudioFile(path, {.keepSixteenBit = true});
+    ASSERT_TRUE(floats.audio && kept.audio) << floats.error << kept.error;
+    EXPECT_EQ(kept.audio->FrameCount(), floats.audio->FrameCount());
+    const bool sixteenBit = GetParam().format == AudioFileFormat::Wav || GetParam().format == AudioFileFormat::Flac;
+    if (!sixteenBit) {
+        EXPECT_TRUE(kept.audio->samples16.empty());
+        EXPECT_EQ(kept.audio->samples, floats.audio->samples);
+        return;
+    }
+    EXPECT_TRUE(kept.audio->samples.empty());
+    ASSERT_EQ(kept.audio->samples16.size(), floats.audio->samples.size());
+    for (size_t i = 0; i < floats.audio->samples.size(); ++i)
+        ASSERT_EQ(static_cast<float>(kept.audio->samples16[i]) / 32768.0f, floats.audio->samples[i]) << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, AudioDecoderFormat,
                          ::testing::Values(FormatCase{"Wav", AudioFileFormat::Wav, 44100, {1000.0, 1500.0}, 0},
                                            FormatCase{"WavMono", AudioFileFormat::Wav, 22050, {700.0}, 0},
