@@ -23,10 +23,12 @@ std::string ErrnoText(int code)
     return std::strerror(code);
 }
 
-// The path to replace: a link's own file, so the link stays a link.
-bool ResolveTarget(const std::string& path, fs::path& target, std::string& error)
+// The path to replace: a link's own file, so the link stays a link; mode is its permissions,
+// or 0 when there is no file yet.
+bool ResolveTarget(const std::string& path, fs::path& target, mode_t& mode, std::string& error)
 {
     target = path;
+    mode = 0;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return true;
@@ -50,6 +52,7 @@ bool ResolveTarget(const std::string& path, fs::path& target, std::string& error
         error = "not a regular file; it is left as it is";
         return false;
     }
+    mode = info.st_mode & 07777;
     return true;
 }
 
@@ -90,8 +93,9 @@ void RemoveStaleParts(const std::string& folder)
 bool WriteWholeFile(const std::string& path, const std::function<bool(FILE*)>& write, std::string& error)
 {
     fs::path target;
+    mode_t mode = 0;
     std::string why;
-    if (path.empty() || !ResolveTarget(path, target, why)) {
+    if (path.empty() || !ResolveTarget(path, target, mode, why)) {
         error = "cannot write '" + path + "': " + (path.empty() ? "no path" : why);
         return false;
     }
@@ -106,6 +110,7 @@ bool WriteWholeFile(const std::string& path, const std::function<bool(FILE*)>& w
         error = "cannot write '" + path + "': cannot create a file in its folder: " + ErrnoText(errno);
         return false;
     }
+    if (mode != 0) ::fchmod(fd, mode); // a replaced file keeps who may read it
     std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "wb"), &std::fclose);
     if (!file) {
         ::close(fd);

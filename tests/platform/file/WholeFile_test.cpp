@@ -37,8 +37,10 @@ TEST(WriteWholeFile, ReplacesTheFileOnlyWhenCompleteAndWritesThroughALink)
     EXPECT_EQ(testing::FileText(folder + "/out.png"), "before");
     EXPECT_EQ(testing::FolderNames(folder), std::vector<std::string>{"out.png"});
 
+    fs::permissions(folder + "/out.png", fs::perms::owner_read | fs::perms::owner_write);
     ASSERT_TRUE(WriteText(folder + "/out.png", "after", error)) << error;
     EXPECT_EQ(testing::FileText(folder + "/out.png"), "after");
+    EXPECT_EQ(fs::status(folder + "/out.png").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
     fs::create_symlink("out.png", folder + "/link.png");
     ASSERT_TRUE(WriteText(folder + "/link.png", "through", error)) << error;
