@@ -39,14 +39,18 @@ TEST(BeatsCommand, BandsCsvPrintsEachFramesDecision)
     ASSERT_EQ(lines.size(), 100u);
     EXPECT_EQ(lines[0].substr(0, lines[0].find(',', 2)), "0,-1153.8062") << lines[0];
     EXPECT_EQ(lines[60].substr(lines[60].rfind(',', lines[60].rfind(',') - 1)), ",1,60") << lines[60];
-    for (int f : {30, 59, 61, 89})
-        EXPECT_NE(lines[f].substr(lines[f].rfind(',') - 1, 1), "1") << lines[f];
+    for (int f : {30, 59, 61, 89}) EXPECT_NE(lines[f].substr(lines[f].rfind(',') - 1, 1), "1") << lines[f];
 }
 
 TEST(BeatsCommand, BadInputIsAClearErrorAndANonZeroExit)
 {
     const std::string dir = testing::TempFolder("badbands");
     std::ofstream(dir + "/short.csv") << "1,2,3\n";
+    std::ofstream(dir + "/nan.csv") << "1,2,3,4,5,6,7,8,9,10,11,nan\n";
+    // Twelve numbers padded with spaces to exactly the limit pass; one byte more does not.
+    const std::string twelve = "1,1,1,1,1,1,1,1,1,1,1,1";
+    std::ofstream(dir + "/long.csv") << twelve << std::string(4096 - twelve.size(), ' ') << "\n"
+                                     << twelve << std::string(4097 - twelve.size(), ' ') << "\n";
     struct Case {
         BeatsOptions options;
         std::string message;
@@ -55,8 +59,13 @@ TEST(BeatsCommand, BadInputIsAClearErrorAndANonZeroExit)
     shortLine.bandsCsvPath = dir + "/short.csv";
     BeatsOptions missingSong;
     missingSong.songPath = dir + "/absent.mp3";
+    BeatsOptions notFinite;
+    notFinite.bandsCsvPath = dir + "/nan.csv";
+    BeatsOptions longLine;
+    longLine.bandsCsvPath = dir + "/long.csv";
     BeatsOptions nothing;
-    for (const Case& c : {Case{shortLine, "line 1 needs 12 numbers"}, Case{missingSong, "absent.mp3"},
+    for (const Case& c : {Case{shortLine, "line 1 needs 12 numbers"}, Case{notFinite, "line 1 needs 12 numbers"},
+                          Case{longLine, "line 2 is longer than 4096 bytes"}, Case{missingSong, "absent.mp3"},
                           Case{nothing, "needs a SONG or --bands-csv FILE"}}) {
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(RunBeats(c.options), 2);
