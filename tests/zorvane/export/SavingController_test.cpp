@@ -1,7 +1,9 @@
 #include "zorvane/export/SavingController.hpp"
 
 #include "SaveFlowFixture.hpp"
+#include "app/Headless.hpp"
 #include "platform/audio/AudioDecoder.hpp"
+#include "support/LogCapture.hpp"
 #include "support/VideoProbe.hpp"
 #include "zorvane/media/FadeImage.hpp"
 #include "zorvane/particles/ParticleText.hpp"
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <optional>
 
 namespace zorvane {
@@ -256,3 +259,65 @@ INSTANTIATE_TEST_SUITE_P(Cases, CaptionInTheVideo,
 
 } // namespace
 } // namespace zorvane
+
+namespace zorvane::app {
+namespace {
+
+// The edit scene as a person works it: two photos from the host, save, with watermark.
+TEST(EditSceneSave, RecordsTheCompositionAndHandsTheFileToTheShareScreen)
+{
+    const std::string dir = testing::TempFolder("edit_scene_save");
+    std::string error;
+    const auto song = testing::WriteAudioFixture(dir, "song", testing::ToneAudio(44100, {330.0, 440.0}, 30.0),
+                                                 platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song) << error;
+    for (const char* name : {"a", "b"})
+        ASSERT_TRUE(testing::WritePng(dir + "/" + name + ".png", 120, 160, [](int x, int) {
+            return testing::Rgba{static_cast<uint8_t>(x * 2), 90, 160, 255};
+        }));
+    std::ofstream(dir + "/launch.json") << nlohmann::json{{"themeType", "inApp"},
+                                                          {"transitionThemeName", "Lovely Rain"},
+                                                          {"profileName", "Asha"},
+                                                          {"audioPath", *song + "?My Song?"},
+                                                          {"downloadedImage", dir + "/a.png"}};
+    std::ofstream(dir + "/session.json") << nlohmann::json::array(
+        {{{"at", 0.5},
+          {"message",
+           {{"object", "ImageController"},
+            {"operation", "GetImagesFromAndroid"},
+            {"text", dir + "/a.png?" + dir + "/b.png"}}}},
+         {{"at", 1.0}, {"tap", "BottomUI/SaveButton"}},
+         {{"at", 1.5}, {"tap", "SaveUI/WatermarkDialog/Panel/WithWatermark"}}});
+    std::filesystem::create_directory(dir + "/videos");
+    testing::LogCapture log;
+    HeadlessOptions options;
+    options.launchPath = dir + "/launch.json";
+    options.sessionPath = dir + "/session.json";
+    options.assetDirectory = DefaultAssetDirectory();
+    options.recordingFolder = dir + "/videos";
+    auto run = Headless::Start(options, error);
+    ASSERT_NE(run, nullptr) << error;
+    std::string shared;
+    run->Host().onHandOff = [&](std::string_view method, std::string_view text) {
+        if (method == "openShareActivity") shared = text;
+    };
+    for (int i = 0; i < 200000 && shared.empty(); ++i) run->RunFrame();
+    ASSERT_FALSE(shared.empty());
+
+    for (const std::string& line : log.lines) EXPECT_NE(line.rfind("Scene ", 0), 0u) << line;
+    EXPECT_TRUE(log.Contains("Image count 2"));
+    EXPECT_TRUE(log.Contains("Saved recording to: " + shared));
+    EXPECT_EQ(std::filesystem::path(shared).parent_path(), std::filesystem::path(dir + "/videos"));
+    const auto info = testing::ProbeVideoFile(shared, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_NEAR(info->videoSeconds, 18.0, 1.0 / 30 + 1e-6);
+    EXPECT_EQ(info->width, 720);
+    EXPECT_EQ(info->height, 1280);
+    EXPECT_TRUE(info->indexBeforeData);
+    EXPECT_TRUE(run->Engine().FindActive("Watermark"));
+    EXPECT_TRUE(run->Engine().FindActive("RenderingScreen")) << "left for the share screen to cover";
+    EXPECT_TRUE(run->Engine().FindActive("EndSplash"));
+}
+
+} // namespace
+} // namespace zorvane::app
