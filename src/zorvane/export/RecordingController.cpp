@@ -73,6 +73,11 @@ void RecordingController::StartRecording()
     platform::FixedRecordingClock* fixedClock = nullptr;
     if (offline) {
         const int fps = static_cast<int>(std::lround(1.0 / engine.GetClock().NominalDelta()));
+        // Each engine frame is one video frame there, so the video runs at the engine's rate.
+        if (fps != static_cast<int>(kFrameRate)) {
+            config.frameRate = fps;
+            Debug::Log("RecordingController: the engine steps at " + std::to_string(fps) + " fps; so does the video");
+        }
         auto clock = std::make_unique<platform::FixedRecordingClock>(platform::FrameRate{fps, 1}, config.sampleRate);
         fixedClock = clock.get();
         m_clock = std::move(clock);
