@@ -164,7 +164,8 @@ void DumpFrames(EditFrame& edit, const char* path)
         photo->SetLocalScale(Vec3::One() * (1.0f + 0.05f * t));
         edit.renderer.Render(edit.engine, *edit.camera, edit.frame);
         edit.frame.CopyTo(image);
-        out.write(reinterpret_cast<const char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size()));
+        out.write(reinterpret_cast<const char*>(image.pixels.data()),
+                  static_cast<std::streamsize>(image.pixels.size()));
     }
     photo->SetLocalScale(Vec3::One());
     edit.Move(0.0f);
@@ -207,7 +208,8 @@ void BM_PhotoDraw(benchmark::State& state)
     command.source = {texels.pixels.data(), texels.width, texels.height, false, true};
     command.sourceWidth = texels.width;
     command.sourceHeight = texels.height;
-    command.transform = platform::Affine::Translation(0, 160) * platform::Affine::Scaling(720.0f / 810.0f, 720.0f / 810.0f);
+    command.transform =
+        platform::Affine::Translation(0, 160) * platform::Affine::Scaling(720.0f / 810.0f, 720.0f / 810.0f);
     if (state.range(0) != 0) {
         command.kernel = platform::PixelKernel{};
         command.kernel->params.values = {state.range(0) == 1 ? 1.0f : 0.98f, 0.01f};

@@ -4,14 +4,15 @@
 #   ours: zorvane render (the detector, the slideshow, the particles and the effect all on)
 #   (a) the same 810 frames as raw yuv420p through the ffmpeg command, with the AAC audio
 #   (b) the ffmpeg command's slideshow of the same photos with 0.2 s crossfades
-# Prints wall times (median of RUNS), ratios, the multiple of real time and our peak memory.
-# Usage: bench/export.sh [BUILD_DIR]   (RUNS=3 by default; CORES=2 pins every run to 2 cores)
+# Prints, for all cores and for two (`taskset -c 0,1`, a phone's few), wall and processor time
+# (user + system) as medians of RUNS runs taken in turn (ours, a, b, ours, a, b...), the ratios
+# the targets are set on, and our peak memory with the 27-second song and with a 10-minute one.
+# Usage: bench/export.sh [BUILD_DIR]   (RUNS=3 by default; CORES=N: the few-core runs on N cores)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:-build}
 runs=${RUNS:-3}
-pin=()
-[ -n "${CORES:-}" ] && pin=(taskset -c "0-$((CORES - 1))")
+few=${CORES:-2}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -38,28 +39,63 @@ JSON
 ffmpeg -v error -i "$(cat "$work/path.txt")" -f rawvideo -pix_fmt yuv420p "$work/frames.yuv"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-timed() { # prints wall seconds of one run
-    local start end
-    start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N)
-    echo "$end - $start" | bc -l
+# One run: "wall cpu peakKB" from /usr/bin/time, the command's output thrown away.
+timed() {
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >/dev/null 2>&1
+    awk '{printf "%s %s %s\n", $1, $2 + $3, $4}' "$work/time.txt"
 }
-ours=(); a=(); b=()
-for _ in $(seq "$runs"); do
-    ours+=("$(timed "${pin[@]}" "$build/zorvane" render --launch "$work/launch.json" --session "$work/session.json" \
-        -o "$work" --quiet --log /dev/null)")
-    a+=("$(timed "${pin[@]}" ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" \
-        -i "$work/song.wav" -c:v libx264 -preset veryfast -c:a aac -shortest "$work/a.mp4")")
-    b+=("$(timed "${pin[@]}" ffmpeg -y -loop 1 -t 5.6 -i "$work/p1.jpg" -loop 1 -t 5.6 -i "$work/p2.jpg" \
-        -loop 1 -t 5.6 -i "$work/p3.jpg" -loop 1 -t 5.6 -i "$work/p4.jpg" -loop 1 -t 5.6 -i "$work/p5.jpg" \
-        -i "$work/song.wav" -filter_complex \
-        "[0]scale=720:1280,setsar=1,fps=30[v0];[1]scale=720:1280,setsar=1,fps=30[v1];[2]scale=720:1280,setsar=1,fps=30[v2];[3]scale=720:1280,setsar=1,fps=30[v3];[4]scale=720:1280,setsar=1,fps=30[v4];[v0][v1]xfade=transition=fade:duration=0.2:offset=5.4[x1];[x1][v2]xfade=transition=fade:duration=0.2:offset=10.8[x2];[x2][v3]xfade=transition=fade:duration=0.2:offset=16.2[x3];[x3][v4]xfade=transition=fade:duration=0.2:offset=21.6,format=yuv420p[v]" \
-        -map "[v]" -map 5:a -c:v libx264 -preset veryfast -c:a aac -t 27 "$work/b.mp4")")
-done
-peak=$(/usr/bin/time -f %M "${pin[@]}" "$build/zorvane" render --launch "$work/launch.json" \
-    --session "$work/session.json" -o "$work" --quiet --log /dev/null 2>&1 >/dev/null | tail -1)
+ours=("$build/zorvane" render --launch "$work/launch.json" --session "$work/session.json" -o "$work" --quiet
+    --log /dev/null)
+a=(ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" -i "$work/song.wav"
+    -c:v libx264 -preset veryfast -c:a aac -shortest "$work/a.mp4")
+b=(ffmpeg -y -loop 1 -t 5.6 -i "$work/p1.jpg" -loop 1 -t 5.6 -i "$work/p2.jpg"
+    -loop 1 -t 5.6 -i "$work/p3.jpg" -loop 1 -t 5.6 -i "$work/p4.jpg" -loop 1 -t 5.6 -i "$work/p5.jpg"
+    -i "$work/song.wav" -filter_complex
+    "[0]scale=720:1280,setsar=1,fps=30[v0];[1]scale=720:1280,setsar=1,fps=30[v1];[2]scale=720:1280,setsar=1,fps=30[v2];[3]scale=720:1280,setsar=1,fps=30[v3];[4]scale=720:1280,setsar=1,fps=30[v4];[v0][v1]xfade=transition=fade:duration=0.2:offset=5.4[x1];[x1][v2]xfade=transition=fade:duration=0.2:offset=10.8[x2];[x2][v3]xfade=transition=fade:duration=0.2:offset=16.2[x3];[x3][v4]xfade=transition=fade:duration=0.2:offset=21.6,format=yuv420p[v]"
+    -map "[v]" -map 5:a -c:v libx264 -preset veryfast -c:a aac -t 27 "$work/b.mp4")
+# The 10-minute song: the demo song over and over.
+ffmpeg -v error -stream_loop -1 -i "$work/demo/demo-song.wav" -t 600 "$work/song600.wav"
+sed "s#$work/song.wav#$work/song600.wav#" "$work/launch.json" >"$work/launch600.json"
 
-o=$(printf '%s\n' "${ours[@]}" | median); ma=$(printf '%s\n' "${a[@]}" | median); mb=$(printf '%s\n' "${b[@]}" | median)
-printf 'ours: %.2f s  (%.1fx real time)\n' "$o" "$(echo "27 / $o" | bc -l)"
-printf '(a) encode the frames alone: %.2f s   ours / (a) = %.2f (target at most 1.3)\n' "$ma" "$(echo "$o / $ma" | bc -l)"
-printf '(b) ffmpeg slideshow:        %.2f s   ours / (b) = %.2f (target at most 0.8)\n' "$mb" "$(echo "$o / $mb" | bc -l)"
-printf 'our peak memory: %d MB (target at most 400)\n' "$((peak / 1024))"
+col() { # the median of field k of the lines that follow
+    local k=$1
+    shift
+    printf '%s\n' "$@" | awk -v k="$k" '{print $k}' | median
+}
+report() { # label, then the runs of ours, a and b as "wall cpu peak" lines, RUNS of each
+    local label=$1
+    shift
+    local o=("${@:1:runs}") x=("${@:runs+1:runs}") y=("${@:2*runs+1:runs}")
+    local ow oc aw ac bw bc
+    ow=$(col 1 "${o[@]}") oc=$(col 2 "${o[@]}")
+    aw=$(col 1 "${x[@]}") ac=$(col 2 "${x[@]}")
+    bw=$(col 1 "${y[@]}") bc=$(col 2 "${y[@]}")
+    echo "$label (median of $runs):"
+    printf '  ours:                       wall %6.2f s  cpu %6.2f s  (%.1fx real time)\n' "$ow" "$oc" "$(echo "27 / $ow" | bc -l)"
+    printf '  (a) encode the frames alone: wall %6.2f s  cpu %6.2f s\n' "$aw" "$ac"
+    printf '  (b) ffmpeg slideshow:        wall %6.2f s  cpu %6.2f s\n' "$bw" "$bc"
+    printf '  ours / (a): wall %.2f  cpu %.2f    ours / (b): wall %.2f  cpu %.2f\n' "$(echo "$ow / $aw" | bc -l)" \
+        "$(echo "$oc / $ac" | bc -l)" "$(echo "$ow / $bw" | bc -l)" "$(echo "$oc / $bc" | bc -l)"
+}
+# The runs of one machine size, taken in turn so that a drift in its speed hits all three alike.
+measure() {
+    local pin=("$@") o=() x=() y=()
+    for _ in $(seq "$runs"); do
+        o+=("$(timed "${pin[@]}" "${ours[@]}")")
+        x+=("$(timed "${pin[@]}" "${a[@]}")")
+        y+=("$(timed "${pin[@]}" "${b[@]}")")
+    done
+    printf '%s\n' "${o[@]}" "${x[@]}" "${y[@]}"
+}
+mapfile -t all < <(measure)
+mapfile -t small < <(measure taskset -c "0-$((few - 1))")
+peak27=$(timed "${ours[@]}" | awk '{print $3}')
+peak600=$(timed "$build/zorvane" render --launch "$work/launch600.json" --session "$work/session.json" -o "$work" \
+    --quiet --log /dev/null | awk '{print $3}')
+
+report "all $(nproc) cores" "${all[@]}"
+echo "  targets: cpu ours / (a) at most 1.2; wall ours / (a) at most 1.05"
+report "$few cores" "${small[@]}"
+echo "  targets: wall ours / (a) at most 1.3 and ours / (b) at most 0.75"
+printf 'our peak memory: %d MB with the 27-second song, %d MB with the 10-minute one (target at most 320 each)\n' \
+    "$((peak27 / 1024))" "$((peak600 / 1024))"

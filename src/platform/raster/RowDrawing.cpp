@@ -113,18 +113,16 @@ ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int cou
     for (int i = b; i < count; ++i, fu += s.du, fv += s.dv) sink(i, sampler.At(fu, fv));
 }
 
-// Untinted draws (photos) blend as they sample, storing opaque pixels straight away; tinted
-// ones tint and blend in lanes, as they sample along a line or after sampling into scratch.
+// Opaque untinted draws (photos) store their samples as they come; the others tint (if they
+// are tinted) and blend in lanes, as they sample along a line or after sampling into scratch.
 template <Tint kTint, BlendMode kBlend>
 void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
 {
     const int count = span.i1 - span.i0;
     uint8_t* out = row + span.i0 * 4;
     const Steps steps = InteriorSteps(span);
-    if constexpr (kTint == Tint::None) {
-        if (d.command->source.opaque) // every sample is opaque (the tint too): stored as it comes
-            ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
-        else ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { Put<kBlend>(out + i * 4, p); });
+    if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
+        ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
         TintRun(d, texels, count, out);
     } else if (const uint16_t* line = RunLine(d, steps, count, scratch)) {
@@ -167,8 +165,7 @@ void SolidRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row)
         if (x == span.i0 && span.i1 > span.i0) {
             if (kBlend == BlendMode::Replace || (d.solid >> 24) == 255)
                 pixel::Fill(row + span.i0 * 4, static_cast<size_t>(span.i1 - span.i0), d.solid);
-            else
-                for (int i = span.i0; i < span.i1; ++i) Put<kBlend>(row + i * 4, d.solid);
+            else if (d.solid != 0) SolidRun(d.solid, span.i1 - span.i0, row + span.i0 * 4);
             x = span.i1 - 1;
             continue;
         }

@@ -24,12 +24,14 @@ void DrawRow(const PreparedDraw& draw, uint8_t* row, int y, SpanScratch& scratch
 // The kernel path, apart so the plain path stays free of it.
 void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch);
 
-// A tinted draw's run of `count` pixels (the draw's tint is not None), tinted and blended onto
+// A draw's run of `count` pixels, tinted (if it is) and blended onto
 // `out` eight at a time: sampled along a blended line at fu, fu + du, ... (16.16), skipping
 // groups over clear texels, or given as packed premultiplied samples.
 void TintLineRun(const PreparedDraw& draw, const uint16_t* line, int32_t fu, int32_t du, int count, uint8_t* out,
                  SpanScratch& scratch);
 void TintRun(const PreparedDraw& draw, const uint8_t* samples, int count, uint8_t* out);
+// `count` pixels of one packed premultiplied colour over `out`, eight at a time.
+void SolidRun(uint32_t solid, int count, uint8_t* out);
 
 // The source line a run of pixels at one 16.16 coordinate fv reads, between fuLow and
 // fuHigh across: the two rows it falls between blended, widened to 16 bits a channel (four

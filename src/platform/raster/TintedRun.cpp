@@ -16,6 +16,7 @@ using Channels = uint16_t __attribute__((vector_size(64))); // eight pixels
 using Bytes = uint8_t __attribute__((vector_size(32)));
 
 struct GroupTint {
+    GroupTint() = default;
     explicit GroupTint(const PreparedDraw& d)
     {
         for (int i = 0; i < 32; ++i) {
@@ -23,8 +24,8 @@ struct GroupTint {
             colour[i] = static_cast<uint16_t>((d.solid >> (8 * (i % 4))) & 0xFF);
         }
     }
-    Channels factors; // premultiplied, 0..256
-    Channels colour;  // the packed premultiplied tint, widened
+    Channels factors{}; // premultiplied, 0..256
+    Channels colour{};  // the packed premultiplied tint, widened
 };
 
 ZORVANE_ALWAYS_INLINE Channels AlphaLanes(Channels v)
@@ -48,7 +49,7 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(const uint8_t* in, int count, const GroupT
     if constexpr (kTint == SpanTint::Mask) {
         const Channels a = AlphaLanes(s);
         s = (tint.colour * (a + (a >> 7)) + 128) >> 8;
-    } else {
+    } else if constexpr (kTint != SpanTint::None) {
         s = (s * tint.factors + 128) >> 8;
     }
     if constexpr (!kReplace) {
@@ -126,9 +127,12 @@ ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, Run&& run)
     case PreparedDraw::Tint::Full:
         return replace ? run.template operator()<SpanTint::Full, true>()
                        : run.template operator()<SpanTint::Full, false>();
-    default:
+    case PreparedDraw::Tint::Uniform:
         return replace ? run.template operator()<SpanTint::Uniform, true>()
                        : run.template operator()<SpanTint::Uniform, false>();
+    case PreparedDraw::Tint::None:
+        return replace ? run.template operator()<SpanTint::None, true>()
+                       : run.template operator()<SpanTint::None, false>();
     }
 }
 
@@ -145,6 +149,16 @@ ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, 
 {
     ForTint(d, [&]<SpanTint kTint, bool kReplace>()
                    ZORVANE_LAMBDA_INLINE { SampleRun<kTint, kReplace>(d, samples, count, out); });
+}
+
+ZORVANE_LANE_CLONES void SolidRun(uint32_t solid, int count, uint8_t* out)
+{
+    GroupTint unused{};
+    uint32_t group[lanes::kLanes];
+    std::fill_n(group, lanes::kLanes, solid);
+    const auto* in = reinterpret_cast<const uint8_t*>(group);
+    for (int i = 0; i < count; i += lanes::kLanes)
+        BlendGroup<SpanTint::None, false>(in, std::min(lanes::kLanes, count - i), unused, out + i * 4);
 }
 
 } // namespace zorvane::platform

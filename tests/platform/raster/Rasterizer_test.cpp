@@ -302,7 +302,8 @@ TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
     const struct {
         Tint kind;
         ColorF tint;
-    } tints[] = {{Tint::Uniform, {1, 1, 1, 0.4f}},
+    } tints[] = {{Tint::None, {1, 1, 1, 1}},
+                 {Tint::Uniform, {1, 1, 1, 0.4f}},
                  {Tint::Full, {0.9f, 0.5f, 0.2f, 0.7f}},
                  {Tint::Mask, {0.9f, 0.5f, 0.2f, 0.7f}}};
     for (const auto& c : cases)
@@ -328,7 +329,8 @@ TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
                 for (int y = 0; y < 64; ++y)
                     for (int x = 0; x < 64; ++x) {
                         const uint32_t s = pixel::Load(samples.Row(y) + x * 4);
-                        const uint32_t tinted = t.kind == Tint::Uniform ? pixel::Scale(s, prepared->tint[3])
+                        const uint32_t tinted = t.kind == Tint::None      ? s
+                                                : t.kind == Tint::Uniform ? pixel::Scale(s, prepared->tint[3])
                                                 : t.kind == Tint::Full
                                                     ? pixel::Modulate(s, prepared->tint)
                                                     : pixel::Scale(prepared->solid, (s >> 24) + (s >> 31));
