@@ -109,7 +109,8 @@ void RegisterWidgetTypes()
         .Field("ignoreColorTags", &RichText::ignoreColorTags)
         .Field("font", &RichText::font)
         .Field("fontSize", &RichText::fontSize)
-        .Field("size", &RichText::size);
+        .Field("size", &RichText::size)
+        .Op("SetText", &RichText::SetText);
     Registry::Define<Label>("Label")
         .Field("text", &Label::text)
         .Field("color", &Label::color)

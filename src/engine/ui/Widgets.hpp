@@ -30,6 +30,9 @@ public:
     std::string font = "Sans";
     float fontSize = 36.0f;
     Vec2 size{400.0f, 80.0f};
+
+    // Lets an event show a text, as an input field's change event does.
+    void SetText(const std::string& newText) { text = newText; }
 };
 
 // A plain label: its text is drawn as it stands.

@@ -5,6 +5,7 @@
 #include "zorvane/launch/FullscreenController.hpp"
 #include "zorvane/launch/SetResolution.hpp"
 #include "zorvane/launch/SwipeDetector.hpp"
+#include "zorvane/launch/BackButtonHandler.hpp"
 
 namespace zorvane {
 
@@ -14,6 +15,7 @@ void RegisterLaunchTypes()
     CameraResolution::Reflect();
     SwipeDetector::Reflect();
     FullscreenController::Reflect();
+    BackButtonHandler::Reflect();
 }
 
 } // namespace zorvane
