@@ -2,6 +2,7 @@
 #include "app/BundleCommand.hpp"
 #include "app/EffectsSheet.hpp"
 #include "app/Headless.hpp"
+#include "app/IntrosSheet.hpp"
 #include "app/Limits.hpp"
 #include "app/LocateCommand.hpp"
 #include "app/Preview.hpp"
@@ -142,10 +143,12 @@ int Main(int argc, char** argv)
 
     const zorvane::app::BundleCommand bundle(app);
     const zorvane::app::ThemesCommand themes(app, options.assetDirectory);
+    const zorvane::app::IntrosCommand intros(app, options.assetDirectory);
 
     CLI11_PARSE(app, argc, argv);
     if (bundle.Parsed()) return bundle.Run();
     if (themes.Parsed()) return themes.Run();
+    if (intros.Parsed()) return intros.Run();
     if (effectsCommand->parsed()) {
         // The module's log lines (its handlers log as they run) are not the sheet's business.
         zorvane::platform::Log::SetSink(nullptr);
