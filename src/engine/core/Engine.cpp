@@ -263,7 +263,10 @@ void Engine::ApplySceneChanges()
         auto it = std::find_if(m_scenes.begin(), m_scenes.end(),
                                [&name = name](const auto& s) { return s->Name() == name && s->unloading; });
         if (it != m_scenes.end()) {
-            for (const auto& root : (*it)->Roots()) {
+            // Finishing a root detaches it from the scene, so walk a copy of the list.
+            std::vector<GameObject*> roots;
+            for (const auto& root : (*it)->Roots()) roots.push_back(root.get());
+            for (GameObject* root : roots) {
                 if (!root->IsAlive()) continue;
                 root->MarkDestroyedTree();
                 FinishDestroy(*root);
