@@ -86,9 +86,8 @@ void CopyTile(const platform::RgbaImage& tile, int column, int row, platform::Rg
 bool WriteIntrosSheet(const std::string& assetDirectory, const std::string& outPath, std::string& error)
 {
     RegisterModuleTypes();
-    platform::RgbaImage sheet{static_cast<int>(kIntros.size()) * kTileWidth,
-                              static_cast<int>(kSamples.size()) * kTileHeight,
-                              {}};
+    platform::RgbaImage sheet{
+        static_cast<int>(kIntros.size()) * kTileWidth, static_cast<int>(kSamples.size()) * kTileHeight, {}};
     sheet.pixels.resize(static_cast<size_t>(sheet.width) * sheet.height * 4);
     platform::RgbaImage tile;
     for (size_t row = 0; row < kSamples.size(); ++row)
@@ -104,7 +103,8 @@ bool WriteIntrosSheet(const std::string& assetDirectory, const std::string& outP
 
 IntrosCommand::IntrosCommand(CLI::App& app, std::string assetDirectory) : m_assetDirectory(std::move(assetDirectory))
 {
-    m_command = app.add_subcommand("intros", "a contact sheet of the five intros halfway through, with three sample texts");
+    m_command =
+        app.add_subcommand("intros", "a contact sheet of the five intros halfway through, with three sample texts");
     m_command->add_option("-o", m_outputPath, "output PNG")->required();
 }
 

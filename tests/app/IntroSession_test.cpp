@@ -43,7 +43,8 @@ json Session()
         if (r.first) {
             session.push_back({{"at", t + 1.8}, {"tap", ui + "Previews/" + r.intro + "/EditButton"}});
             session.push_back({{"at", t + 2.0}, {"type", ui + "Dialog/Rows/Row1/Input"}, {"text", r.first}});
-            if (r.second) session.push_back({{"at", t + 2.2}, {"type", ui + "Dialog/Rows/Row2/Input"}, {"text", r.second}});
+            if (r.second)
+                session.push_back({{"at", t + 2.2}, {"type", ui + "Dialog/Rows/Row2/Input"}, {"text", r.second}});
             session.push_back({{"at", t + 2.5}, {"tap", ui + "Dialog/OK"}});
         }
         session.push_back({{"at", t + kDoneAt}, {"tap", ui + "Done"}});
@@ -54,7 +55,8 @@ json Session()
 TEST(IntroSession, EachIntroChosenAndWrittenInTheIntroScenePlaysOnTheEditScreenAndCloses)
 {
     const std::string dir = testing::TempFolder("intro_session");
-    std::ofstream(dir + "/launch.json") << R"({"themeType": "inApp", "transitionThemeName": "Love", "profileName": ""})";
+    std::ofstream(dir + "/launch.json")
+        << R"({"themeType": "inApp", "transitionThemeName": "Love", "profileName": ""})";
     std::ofstream(dir + "/session.json") << Session().dump();
     testing::LogCapture log;
     HeadlessOptions options;
@@ -71,21 +73,23 @@ TEST(IntroSession, EachIntroChosenAndWrittenInTheIntroScenePlaysOnTheEditScreenA
         const double start = 0.5 + kRoundSeconds * static_cast<double>(i);
         run->RunSeconds(start + kDoneAt + 1.0 - engine.TimeSinceStart());
         EXPECT_EQ(engine.FindScene("IntroScene"), nullptr) << "left the intro scene";
-        const engine::GameObject* intro = engine.FindActive(r.intro);
-        ASSERT_NE(intro, nullptr) << "the chosen intro plays on the edit screen";
-        EXPECT_EQ(intro->GetScene()->Name(), "EditScene");
+        const engine::GameObject* intro = engine.FindScene("EditScene")->Find(std::string("IntroUI/") + r.intro);
+        ASSERT_NE(intro, nullptr);
+        EXPECT_TRUE(intro->ActiveInHierarchy()) << "the chosen intro plays on the edit screen";
         EXPECT_TRUE(log.Contains(std::string("YYYY ") + r.intro));
         const engine::GameObject* holder = intro->Find("BG/TextAround");
-        if (r.first) {
-            // Typing stops at twelve characters in the first line.
-            const std::string first = std::string(r.first).substr(0, std::string(r.first).starts_with("WWW") ? 12 : std::string::npos);
+        if (r.first) { // typing stops at twelve characters in the first line.
+            const std::string first =
+                std::string(r.first).substr(0, std::string(r.first).starts_with("WWW") ? 12 : std::string::npos);
             EXPECT_EQ(holder->Find("Text")->GetComponent<engine::RichText>()->text, first);
-            if (r.second) EXPECT_EQ(holder->Find("Text1")->GetComponent<engine::RichText>()->text, r.second);
+            if (r.second) {
+                EXPECT_EQ(holder->Find("Text1")->GetComponent<engine::RichText>()->text, r.second);
+            }
         } else {
             EXPECT_EQ(holder, nullptr);
         }
         run->RunSeconds(4.5);
-        EXPECT_EQ(engine.FindActive(r.intro), nullptr) << "the intro has closed";
+        EXPECT_FALSE(intro->ActiveSelf()) << "the intro has closed";
     }
 }
 

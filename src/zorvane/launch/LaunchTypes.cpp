@@ -1,11 +1,11 @@
 #include "zorvane/launch/LaunchTypes.hpp"
 
 #include "engine/core/Registry.hpp"
+#include "zorvane/launch/BackButtonHandler.hpp"
 #include "zorvane/launch/CameraResolution.hpp"
 #include "zorvane/launch/FullscreenController.hpp"
 #include "zorvane/launch/SetResolution.hpp"
 #include "zorvane/launch/SwipeDetector.hpp"
-#include "zorvane/launch/BackButtonHandler.hpp"
 
 namespace zorvane {
 

@@ -14,6 +14,8 @@ void InputFieldTextLimit::Start()
 
 void InputFieldTextLimit::SetInputFieldLimit()
 {
+    // A control may ask before the field's object has first run (a dialog that opens in the same click).
+    if (!_inputField) _inputField.Reset(GetComponent<engine::InputField>());
     if (_inputField) _inputField->SetCharacterLimit(kIntroLineLimit);
     else engine::Debug::Log("InputFieldTextLimit: no input field on " + Owner().name);
 }

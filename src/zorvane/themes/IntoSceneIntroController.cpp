@@ -19,16 +19,16 @@ using LabelField = engine::Ref<ChangeTextColor> C::*;
 constexpr const char* kOwner = "IntoSceneIntroController";
 
 // Options in panel order: none, classic, neon heart, travel, confetti, feather.
-constexpr std::array<ObjectField, 6> kBorders{&C::noneBorder,     &C::classicBorder,  &C::neonHeartBorder,
-                                              &C::travelBorder,   &C::confettiBorder, &C::featherBorder};
+constexpr std::array<ObjectField, 6> kBorders{&C::noneBorder,   &C::classicBorder,  &C::neonHeartBorder,
+                                              &C::travelBorder, &C::confettiBorder, &C::featherBorder};
 constexpr std::array<ObjectField, 6> kDots{&C::noneDot,   &C::classicDot,  &C::neonHeartDot,
                                            &C::travelDot, &C::confettiDot, &C::featherDot};
 constexpr std::array<LabelField, 6> kLabels{&C::noneText,   &C::classicText,  &C::neonHeartText,
                                             &C::travelText, &C::confettiText, &C::featherText};
 constexpr std::array<const char*, 6> kOptionNames{"none", "classic", "neon heart", "travel", "confetti", "feather"};
 // The previews of options 1..5.
-constexpr std::array<ObjectField, 5> kPreviews{&C::classicTheme, &C::neonHeartTheme, &C::travelTheme,
-                                               &C::confettiTheme, &C::featherTheme};
+constexpr std::array<ObjectField, 5> kPreviews{&C::classicTheme, &C::neonHeartTheme, &C::travelTheme, &C::confettiTheme,
+                                               &C::featherTheme};
 constexpr int kClassic = 1;
 
 } // namespace
@@ -82,11 +82,26 @@ void IntoSceneIntroController::Choose(int intro)
     else engine::Debug::Log(std::string(kOwner) + ": no IntroName on the " + kOptionNames[intro] + " preview");
 }
 
-void IntoSceneIntroController::OpenClassicTheme() { Choose(1); }
-void IntoSceneIntroController::OpenNeonHeartTheme() { Choose(2); }
-void IntoSceneIntroController::OpenTraveltheme() { Choose(3); }
-void IntoSceneIntroController::OpenConfettiTheme() { Choose(4); }
-void IntoSceneIntroController::OpenFeatherTheme() { Choose(5); }
+void IntoSceneIntroController::OpenClassicTheme()
+{
+    Choose(1);
+}
+void IntoSceneIntroController::OpenNeonHeartTheme()
+{
+    Choose(2);
+}
+void IntoSceneIntroController::OpenTraveltheme()
+{
+    Choose(3);
+}
+void IntoSceneIntroController::OpenConfettiTheme()
+{
+    Choose(4);
+}
+void IntoSceneIntroController::OpenFeatherTheme()
+{
+    Choose(5);
+}
 
 void IntoSceneIntroController::SelectNone()
 {

@@ -1,7 +1,6 @@
 #include "zorvane/themes/ThemeTypes.hpp"
 
 #include "engine/core/Registry.hpp"
-#include "zorvane/themes/ThemeController.hpp"
 #include "zorvane/themes/AnimationEvents.hpp"
 #include "zorvane/themes/EditTextController.hpp"
 #include "zorvane/themes/InputFieldTextLimit.hpp"
@@ -11,6 +10,7 @@
 #include "zorvane/themes/IntroText.hpp"
 #include "zorvane/themes/IntroTextNew.hpp"
 #include "zorvane/themes/TextPanelController.hpp"
+#include "zorvane/themes/ThemeController.hpp"
 
 namespace zorvane {
 

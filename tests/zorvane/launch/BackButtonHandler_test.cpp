@@ -23,8 +23,9 @@ public:
 
 json WithExitDialog(json scene)
 {
-    scene["objects"].push_back({{"name", "Back"},
-                                {"components", {{{"type", "BackButtonHandler"}, {"fields", {{"exitDialogpanel", "Exit"}}}}}}});
+    scene["objects"].push_back(
+        {{"name", "Back"},
+         {"components", {{{"type", "BackButtonHandler"}, {"fields", {{"exitDialogpanel", "Exit"}}}}}}});
     scene["objects"].push_back({{"name", "Exit"}, {"active", false}});
     return scene;
 }
@@ -43,16 +44,19 @@ protected:
         }
         world->Frames(1);
     }
-    // Holds the back key for `frames` frames, from the next one.
-    void HoldBack(int frames)
+    // Holds the back key for `frames` frames, from the next one; the time of the first held frame.
+    double HoldBack(int frames)
     {
+        double first = 0.0;
         for (int i = 0; i < frames; ++i) {
             engine::InputFrame input;
             input.heldKeys.insert(engine::Key::Escape);
             world->engine.SetInput(input);
             world->Frames(1);
+            if (i == 0) first = world->engine.TimeSinceStart();
         }
         world->engine.SetInput({});
+        return first;
     }
 
     testing::LogCapture log;
@@ -63,9 +67,8 @@ protected:
 TEST_F(BackButtonHandlerTest, OnTheEditScreenEveryHeldFrameOpensTheExitDialogAfterADelay)
 {
     Start(&phone, false);
-    HoldBack(3);
+    const double pressed = HoldBack(3);
     EXPECT_EQ(world->Get<BackButtonHandler>("Back").RunningRoutineCount(), 3) << "one routine per held frame";
-    const double pressed = world->engine.TimeSinceStart();
     world->RunUntil(pressed + 0.3);
     EXPECT_FALSE(world->Object("Exit").ActiveSelf());
     world->RunUntil(pressed + 0.45);
@@ -79,8 +82,7 @@ TEST_F(BackButtonHandlerTest, OnTheEditScreenEveryHeldFrameOpensTheExitDialogAft
 TEST_F(BackButtonHandlerTest, OverTheIntroSceneTheKeyLeadsBackWithoutAnIntro)
 {
     Start(&phone, true);
-    HoldBack(3);
-    const double pressed = world->engine.TimeSinceStart();
+    const double pressed = HoldBack(3);
     world->RunUntil(pressed + 0.3);
     EXPECT_EQ(IntroController::Instance->introThemename, "FeatherTheme");
     world->RunUntil(pressed + 0.45);
@@ -112,7 +114,7 @@ TEST_F(BackButtonHandlerTest, TheDialogsButtonsCloseItOrHandOverToTheMainScreen)
     log.Clear();
     back.BackButtonPressed();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"RingdroidSelectActivity class not null",
-                                                    "host: openMainActivity BackButton"}));
+                                                   "host: openMainActivity BackButton"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "zorvane/themes/AnimationEvents.hpp"
 
 #include "engine/animation/Animator.hpp"
+#include "zorvane/export/SavingController.hpp"
 #include "zorvane/themes/IntroScenes.hpp"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,7 @@ json Scene()
     intros[0]["children"].push_back({{"name", "Style"}, {"active", false}});
     intros[1]["components"].push_back({{"type", "AnimationEvents"}});
     intros[1]["children"].push_back(
-        {{"name", "NeonTheme"},
-         {"children", {{{"name", "IntroBG"}, {"components", {{{"type", "Image"}}}}}}}});
+        {{"name", "NeonTheme"}, {"children", {{{"name", "IntroBG"}, {"components", {{{"type", "Image"}}}}}}}});
     return scene;
 }
 
@@ -91,6 +91,22 @@ TEST_F(AnimationEventsTest, TheEndOfAnIntroHidesItOnTheEditScreenAndRestartsItOv
     classic->ClosingTheme();
     EXPECT_TRUE(intro.ActiveSelf());
     EXPECT_EQ(animator.NormalizedTime(), 0.0f) << "shown again, its animation starts over";
+}
+
+TEST_F(AnimationEventsTest, TheEndOfAnIntroRestartsTheSlideshowOnlyWhileSaving)
+{
+    // Without photos the restart says so: "ImageController Count 1 ".
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "saving" : "not saving");
+        SavingController::Instance->saveStart = saving;
+        world.Object("Intros/Neon/NeonTheme").SetActive(true);
+        log.Clear();
+        classic->ClosingTheme();
+        neon->ClosingNeonTheme(); // arms
+        neon->ClosingNeonTheme(); // closes
+        EXPECT_EQ(log.Count("ImageController Count 1 "), saving ? 2 : 0);
+        EXPECT_EQ(log.Count("close"), 1);
+    }
 }
 
 TEST_F(AnimationEventsTest, AnAnimationEventAtTheEndOfTheClipClosesTheIntro)

@@ -95,7 +95,12 @@ TEST_F(EditTextControllerTest, ConfirmingStoresTheLinesWithTheirDefaultsAndWrite
         std::vector<std::string> logs;
     } rows[] = {
         {"ClassicTheme", "Our day", "2026", "Our day", "2026", {"Click OKKK", "mil gaya", "INTRRRRR"}},
-        {"ClassicTheme", "", "", "Enter", "Text", {"Click OKKK", "field 2 null", "field 1 null", "mil gaya", "INTRRRRR"}},
+        {"ClassicTheme",
+         "",
+         "",
+         "Enter",
+         "Text",
+         {"Click OKKK", "field 2 null", "field 1 null", "mil gaya", "INTRRRRR"}},
         // One line: the second input is not read and the second line keeps what it held.
         {"NeonHeartTheme", "", "unread", "Enter", "Text", {"Click OKKK", "field 1 null", "INTRRRRR"}},
     };

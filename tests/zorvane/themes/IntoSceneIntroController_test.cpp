@@ -1,7 +1,7 @@
 #include "zorvane/themes/IntoSceneIntroController.hpp"
 
-#include "zorvane/themes/IntroScenes.hpp"
 #include "zorvane/themes/IntroController.hpp"
+#include "zorvane/themes/IntroScenes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ protected:
             EXPECT_EQ(world.Get<engine::RichText>(base + "/Label").color, chosen ? kYellow : Color::White());
         }
         for (size_t i = 0; i < kPreviews.size(); ++i)
-            EXPECT_EQ(world.Object(std::string("Previews/") + kPreviews[i]).ActiveSelf(), static_cast<int>(i) + 1 == option)
+            EXPECT_EQ(world.Object(std::string("Previews/") + kPreviews[i]).ActiveSelf(),
+                      static_cast<int>(i) + 1 == option)
                 << kPreviews[i];
     }
 

@@ -2,8 +2,8 @@
 
 #include "engine/animation/Animator.hpp"
 #include "support/Fixtures.hpp"
-#include "zorvane/themes/IntroScenes.hpp"
 #include "zorvane/themes/EditTextController.hpp"
+#include "zorvane/themes/IntroScenes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/LogCapture.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "support/LogCapture.hpp"
 #include "support/World.hpp"
 
 #include <gtest/gtest.h>
@@ -24,14 +24,15 @@ inline nlohmann::json Label(const std::string& name, const std::string& text = "
 // the given labels (none: no text holder).
 inline nlohmann::json Intro(const std::string& name, const nlohmann::json& labels)
 {
-    nlohmann::json animator = {{"type", "Animator"},
-                               {"fields",
-                                {{"controller",
-                                  {{"states",
-                                    {{{"name", "Play"},
-                                      {"clip",
-                                       {{"length", 2},
-                                        {"curves", {{{"path", ""}, {"property", "position.x"}, {"keys", {{0, 0}, {2, 100}}}}}}}}}}}}}}}};
+    nlohmann::json animator = {
+        {"type", "Animator"},
+        {"fields",
+         {{"controller",
+           {{"states",
+             {{{"name", "Play"},
+               {"clip",
+                {{"length", 2},
+                 {"curves", {{{"path", ""}, {"property", "position.x"}, {"keys", {{0, 0}, {2, 100}}}}}}}}}}}}}}}};
     nlohmann::json intro = {{"name", name}, {"active", false}, {"components", {animator}}};
     if (!labels.empty())
         intro["children"] = {{{"name", "Holder"}, {"components", {{{"type", "IntroTextNew"}}}}, {"children", labels}}};
@@ -76,11 +77,10 @@ inline nlohmann::json Preview(const std::string& name, const nlohmann::json& lab
 {
     nlohmann::json preview = {{"name", name}, {"active", false}, {"components", {{{"type", "IntroName"}}}}};
     if (!labels.is_null())
-        preview["children"] = {{{"name", "BG"},
-                                {"children",
-                                 {{{"name", "TextAround"},
-                                   {"components", {{{"type", "IntroText"}}}},
-                                   {"children", labels}}}}}};
+        preview["children"] = {
+            {{"name", "BG"},
+             {"children",
+              {{{"name", "TextAround"}, {"components", {{{"type", "IntroText"}}}}, {"children", labels}}}}}};
     return preview;
 }
 
@@ -97,7 +97,8 @@ inline nlohmann::json InputRow(const std::string& name, nlohmann::json position)
 {
     return {{"name", name},
             {"position", std::move(position)},
-            {"children", {{{"name", "Input"}, {"components", {{{"type", "InputField"}}, {{"type", "InputFieldTextLimit"}}}}}}}};
+            {"children",
+             {{{"name", "Input"}, {"components", {{{"type", "InputField"}}, {{"type", "InputFieldTextLimit"}}}}}}}};
 }
 
 // The intro scene: previews named as the intros are, the option panel, the text dialog.
@@ -129,7 +130,10 @@ inline nlohmann::json IntroScene()
     return {{"name", "IntroScene"},
             {"objects",
              {{{"name", "Controllers"},
-               {"components", {select, dialog, {{"type", "TextPanelController"}, {"fields", {{"inputField", "Dialog/Rows/Row1/Input"}}}}}}},
+               {"components",
+                {select,
+                 dialog,
+                 {{"type", "TextPanelController"}, {"fields", {{"inputField", "Dialog/Rows/Row1/Input"}}}}}}},
               {{"name", "Previews"},
                {"children",
                 {Preview("ClassicTheme", two), Preview("NeonHeartTheme", one), Preview("TravelTheme", nullptr),
@@ -138,8 +142,7 @@ inline nlohmann::json IntroScene()
               {{"name", "Dialog"},
                {"active", false},
                {"children",
-                {{{"name", "Rows"},
-                  {"children", {InputRow("Row1", {0, 30, 0}), InputRow("Row2", {0, -90, 0})}}}}}}}}};
+                {{{"name", "Rows"}, {"children", {InputRow("Row1", {0, 30, 0}), InputRow("Row2", {0, -90, 0})}}}}}}}}};
 }
 
 } // namespace intro_scenes
