@@ -121,15 +121,15 @@ def classic():
 <circle cx="190" cy="20" r="7" fill="{gold}"/><circle cx="160" cy="20" r="3" fill="{gold}"/>
 <circle cx="220" cy="20" r="3" fill="{gold}"/>'''))
     lines = [
-        obj('Text', [label('Our Story', SERIF, 60, (600, 110), '#1E2A44')], position=(0, 70)),
-        obj('Text1', [label('Summer 2026', SERIF, 34, (560, 64), '#7A5A22')], position=(0, -40)),
+        obj('Text', [label('Our Story', SERIF, 44, (580, 100), '#1E2A44')], position=(0, 70)),
+        obj('Text1', [label('Summer 2026', SERIF, 32, (540, 96), '#7A5A22')], position=(0, -40)),
     ]
     children = [
         obj('Card', [image('card.svg', (W, H))]),
         obj('Frame', [image('frame.svg', (640, 1100))]),
         obj('Ornament', [image('ornament.svg', (320, 80))], position=(0, 200)),
         text_holder(lines),
-        obj('Style1', [image('underline.svg', (380, 40))], position=(0, -110), active=False),
+        obj('Style1', [image('underline.svg', (380, 40))], position=(0, -125), active=False),
     ]
     curves = [
         fade('Card', 0.0, 0.5),
@@ -192,7 +192,7 @@ def neon_heart():
     neon += [obj(f'Seg{k:02d}', [image(f'seg{k:02d}.svg', (hw, hh))], position=(0, heart_y), active=False)
              for k in range(segments)]
     neon.append(obj('Pen', [image('pen.svg', (48, 48))], position=(0, heart_y + (5 + mid) * s)))
-    lines = [obj('Text', [label('Forever', SANS, 46, (400, 90), '#FFE6F4')], position=(0, heart_y + 10))]
+    lines = [obj('Text', [label('Forever', SANS, 36, (440, 90), '#FFE6F4')], position=(0, heart_y + 10))]
     children = [obj('NeonTheme', children=neon), text_holder(lines)]
     close_at = LENGTH - 0.2
     curves = [curve('NeonTheme', 'active', [(0, 1), (close_at, 1), (close_at, 0)]),
@@ -363,8 +363,8 @@ def confetti():
         it.art(f'{kind}.svg', art)
     colours = ['#FF4D6D', '#FFD23F', '#3BCEAC', '#5E8CFF', '#F77F00', '#FF99C8', '#FFFFFF']
     lines = [
-        obj('Text', [label('Hooray!', SANS, 72, (640, 120), '#FFFFFF')], position=(0, 50)),
-        obj('Text1', [label('Happy Birthday', SANS, 36, (600, 64), '#FFE27A')], position=(0, -50)),
+        obj('Text', [label('Hooray!', SANS, 56, (660, 100), '#FFFFFF')], position=(0, 50)),
+        obj('Text1', [label('Happy Birthday', SANS, 32, (600, 96), '#FFE27A')], position=(0, -50)),
     ]
     rnd = random.Random(11)
     pieces = []
@@ -434,8 +434,8 @@ def feather():
         '<linearGradient id="vane" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#FFFFFF"/>'
         '<stop offset="0.5" stop-color="#FBF6FF"/><stop offset="1" stop-color="#EDE3F2"/></linearGradient>'))
     lines = [
-        obj('Text', [label('With Love', SERIF, 60, (600, 110), '#5A3E5D')], position=(0, 40)),
-        obj('Text1', [label('Anna & Raj', SERIF, 34, (560, 64), '#7D6A80')], position=(0, -50)),
+        obj('Text', [label('With Love', SERIF, 44, (620, 100), '#5A3E5D')], position=(0, 50)),
+        obj('Text1', [label('Anna & Raj', SERIF, 32, (540, 96), '#7D6A80')], position=(0, -50)),
     ]
     children = [obj('Backdrop', [image('backdrop.svg', (W, H))]), text_holder(lines)]
     curves = [fade('Backdrop', 0.0, 0.4), fade('BG/TextAround/Text', 0.6, 1.4), fade('BG/TextAround/Text1', 1.0, 1.8)]
