@@ -275,7 +275,7 @@ def travel():
 <path d="M4 -6 L-10 -42 L0 -42 L22 -6 Z" fill="#E8EEF4"/><path d="M4 6 L-10 42 L0 42 L22 6 Z" fill="#E8EEF4"/>
 <path d="M-30 -5 L-40 -18 L-34 -18 L-22 -5 Z" fill="#E8EEF4"/><path d="M-30 5 L-40 18 L-34 18 L-22 5 Z" fill="#E8EEF4"/>
 <circle cx="30" cy="0" r="3" fill="#6FAFC4" stroke="none"/></g>'''))
-    route = [(-230, -430), (-420, 60), (320, -90), (200, 360)]
+    route = [(-220, -230), (-420, 170), (330, 20), (200, 440)]
     fly_from, fly_to = 0.5, 2.9
     dots = 22
     children = [obj('Map', [image('map.svg', (W, H))])]
