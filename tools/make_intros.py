@@ -214,7 +214,8 @@ def neon_heart():
     curves.append(curve('BG/TextAround/Text', 'alpha', [(0, 0), (1.6, 0), (1.65, 1), (1.7, 0.15), (1.8, 1),
                                                         (1.86, 0.3), (1.98, 1), (FADE_OUT, 1), (close_at, 0)]))
     # The first call arms the closing; the second, at the end, does the closing work.
-    events = [event(0.05, 'ClosingNeonTheme'), event(close_at, 'ClosingNeonTheme'), event(LENGTH, 'ClosingTheme')]
+    # The closing work finds "NeonTheme" and "IntroBG" still active, just before the curve hides them.
+    events = [event(0.05, 'ClosingNeonTheme'), event(close_at - 0.05, 'ClosingNeonTheme'), event(LENGTH, 'ClosingTheme')]
     it.prefab(obj(it.name, [controller(curves, events), {'type': 'AnimationEvents'}], children))
 
 
