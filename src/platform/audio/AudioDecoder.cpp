@@ -18,9 +18,6 @@ namespace {
 
 using namespace ffmpeg;
 
-// Demuxers a song file may need; the rest (playlists, images, video-only formats) are refused
-// before probing, so a hostile file cannot make the decoder open other files.
-constexpr const char* kDemuxers = "mp3,mov,ogg,flac,wav,aac,matroska,w64,aiff,caf,amr,wv,asf,au,ape";
 constexpr int kIoBufferSize = 64 * 1024;
 constexpr int kMaxChannels = 8;
 constexpr int kMaxSampleRate = 384000;
@@ -324,7 +321,7 @@ AVDictionary* OpenOptions()
 {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kDemuxers, 0);
+    av_dict_set(&options, "format_whitelist", kSongDemuxers, 0);
     return options;
 }
 

@@ -10,6 +10,10 @@
 
 namespace zorvane::platform {
 
+// Demuxers a song file may need; the rest (playlists, images, video-only formats) are refused
+// before probing, so a hostile file cannot make FFmpeg open other files.
+inline constexpr const char* kSongDemuxers = "mp3,mov,ogg,flac,wav,aac,matroska,w64,aiff,caf,amr,wv,asf,au,ape";
+
 struct DecodeOptions {
     double maxSeconds = 20.0 * 60.0;         // longer files keep their beginning
     int64_t maxSamples = 1200LL * 48000 * 2; // all channels together; bounds memory for odd layouts

@@ -1,0 +1,62 @@
+#include "app/ProgressBar.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
+namespace zorvane::app {
+namespace {
+
+constexpr int kBarWidth = 30;
+
+} // namespace
+
+std::string FormatProgress(int64_t framesDone, int64_t framesTotal, double fps, double wallSeconds)
+{
+    const double fraction =
+        framesTotal > 0 ? std::clamp(static_cast<double>(framesDone) / static_cast<double>(framesTotal), 0.0, 1.0) : 0.0;
+    const int filled = static_cast<int>(fraction * kBarWidth);
+    std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
+                       std::string(static_cast<size_t>(kBarWidth - filled), '.') + "]";
+    char numbers[96];
+    const double recorded = fps > 0 ? static_cast<double>(framesDone) / fps : 0.0;
+    if (wallSeconds <= 0.0 || recorded <= 0.0) {
+        std::snprintf(numbers, sizeof numbers, " %3d%%", static_cast<int>(fraction * 100));
+    } else {
+        const double speed = recorded / wallSeconds;
+        const double left = static_cast<double>(std::max<int64_t>(0, framesTotal - framesDone)) / fps / speed;
+        std::snprintf(numbers, sizeof numbers, " %3d%%  %.1fx real time  %.0fs left", static_cast<int>(fraction * 100),
+                      speed, std::ceil(left));
+    }
+    return line + numbers;
+}
+
+ProgressBar::ProgressBar(bool enabled, std::FILE* out)
+    : m_out(out), m_enabled(enabled && out && ::isatty(::fileno(out)))
+{
+}
+
+void ProgressBar::Show(int64_t framesDone, int64_t framesTotal, double fps)
+{
+    if (!m_enabled || framesTotal <= 0) return;
+    const Clock::time_point now = Clock::now();
+    if (!m_drawn) m_start = now;
+    const bool last = framesDone >= framesTotal;
+    if (m_drawn && !last && now - m_lastDraw < std::chrono::milliseconds(100)) return;
+    m_lastDraw = now;
+    m_drawn = true;
+    const std::string line = FormatProgress(framesDone, framesTotal, fps, std::chrono::duration<double>(now - m_start).count());
+    // Clear to the end of the line: the text can get shorter as the time left shrinks.
+    std::fprintf(m_out, "\r%s\033[K", line.c_str());
+    std::fflush(m_out);
+}
+
+void ProgressBar::End()
+{
+    if (!m_drawn) return;
+    std::fputc('\n', m_out);
+    std::fflush(m_out);
+    m_drawn = false;
+}
+
+} // namespace zorvane::app
