@@ -12,6 +12,7 @@ inline constexpr double kMaxRecordSeconds = 1200.0;  // "record": as long as the
 inline constexpr int kMaxKeyFrames = 36000;          // "frames" a key is held
 inline constexpr double kMaxPointerValue = 100000.0; // |touch x|, |touch y|, |scroll|
 inline constexpr int kMaxSnapshotSide = 8192;        // snapshot --width, --height
+inline constexpr int kMaxScreenSide = 8192;          // make --width, --height: the phone screen
 
 // "3600", "0.5": a limit as people write it.
 [[nodiscard]] inline std::string LimitText(double value)

@@ -1,158 +1,150 @@
 #include "app/RenderCommand.hpp"
 
-#include "app/HeadlessRecorder.hpp"
-#include "platform/log/Log.hpp"
+#include "app/ModuleLog.hpp"
+#include "app/ProgressBar.hpp"
+#include "engine/ui/Widgets.hpp"
+#include "zorvane/export/SavingController.hpp"
 #include "zorvane/launch/DataController.hpp"
+#include "zorvane/media/AudioController.hpp"
+#include "zorvane/media/ImageController.hpp"
+#if __has_include("zorvane/export/RecordingController.hpp")
+#include "zorvane/export/RecordingController.hpp"
+#define ZORVANE_HAVE_RECORDER 1
+#endif
 
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <memory>
-#include <unistd.h>
+#include <filesystem>
+#include <optional>
 
 namespace zorvane::app {
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+// Engine seconds a session may take after its last entry to start a save.
+constexpr double kSaveGraceSeconds = 3.0;
+// Beyond the video length, the one-second start delay and the two-second end splash: how long
+// a file may take to finish before the run is given up.
+constexpr double kFinishGraceSeconds = 60.0;
+constexpr double kSaveOverheadSeconds = 3.0;
 
-// One line on a terminal: frames, speed as a multiple of real time, time left.
-class ProgressBar {
-public:
-    explicit ProgressBar(bool enabled) : m_enabled(enabled && ::isatty(::fileno(stderr))) {}
-    void Show(int64_t done, int64_t total, double fps)
-    {
-        if (!m_enabled || total <= 0) return;
-        const double elapsed = std::chrono::duration<double>(SteadyClock::now() - m_start).count();
-        const double speed = elapsed > 0 ? done / fps / elapsed : 0.0;
-        const double left = speed > 0 ? (total - done) / fps / speed : 0.0;
-        const int filled = static_cast<int>(30 * done / total);
-        std::fprintf(stderr, "\r[%.*s%.*s] %lld/%lld frames  %.1fx real time  %.0fs left ", filled,
-                     "##############################", 30 - filled, "..............................",
-                     static_cast<long long>(done), static_cast<long long>(total), speed, left);
-        std::fflush(stderr);
-    }
-    void End()
-    {
-        if (m_enabled) std::fputc('\n', stderr);
-    }
-
-private:
-    bool m_enabled;
-    SteadyClock::time_point m_start = SteadyClock::now();
-};
-
-// When the last recording asked for by the session ends, in engine seconds.
-double LastRecordingEnd(const std::vector<SessionEntry>& entries)
+// The photo on screen when the run started; a video that never shows another had no photo.
+const engine::Sprite* PhotoShown()
 {
-    double end = 0.0;
-    for (const SessionEntry& e : entries)
-        if (e.kind == SessionEntry::Kind::Record) end = std::max(end, e.at + e.recordSeconds);
-    return end;
+    const ImageController* images = ImageController::Instance;
+    const engine::GameObject* status = images ? images->imageStatus.Get() : nullptr;
+    const auto* image = status ? status->GetComponent<engine::Image>() : nullptr;
+    return image ? image->sprite.get() : nullptr;
 }
 
-// One recording runs at a time: each holds an encoder and its frame queues. An empty text, or
-// which entries overlap.
-std::string OverlappingRecordings(const std::vector<SessionEntry>& entries)
+bool SongLoaded()
 {
-    const SessionEntry* previous = nullptr;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const SessionEntry& e = entries[i];
-        if (e.kind != SessionEntry::Kind::Record) continue;
-        if (previous && e.at < previous->at + previous->recordSeconds)
-            return "session entry " + std::to_string(i) + " starts a recording before the one before it ends; " +
-                   "one recording runs at a time";
-        previous = &e;
-    }
-    return {};
+    const AudioController* song = AudioController::Instance;
+    return song && song->audioSource && song->audioSource->clip;
+}
+
+// Frames the recorder has committed so far, and how many the video will have.
+struct Progress {
+    int64_t done = 0;
+    int64_t total = 0;
+};
+
+Progress RecordingProgress(double fps)
+{
+    Progress progress;
+    const DataController* data = DataController::Instance;
+    if (data) progress.total = static_cast<int64_t>((data->videoSeconds + 2.0) * fps);
+#ifdef ZORVANE_HAVE_RECORDER
+    if (const RecordingController* recorder = RecordingController::Instance; recorder && recorder->cameraInput)
+        progress.done = recorder->cameraInput->CommittedFrames();
+#endif
+    return progress;
 }
 
 } // namespace
 
-int RunRender(const RenderOptions& options)
+RecordOutcome RecordUntilShared(Headless& run, bool progressBar)
 {
-    // Standard output carries only the finished files' paths; the module's log goes to the
-    // log file, or to standard error.
-    std::unique_ptr<FILE, int (*)(FILE*)> logFile(nullptr, &std::fclose);
-    if (!options.logPath.empty()) {
-        // Non-blocking open: a FIFO nobody reads is refused instead of hanging the render.
-        const int fd = ::open(options.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-        logFile.reset(fd >= 0 ? ::fdopen(fd, "w") : nullptr);
-        if (!logFile) {
-            std::fprintf(stderr, "zorvane: log file %s cannot be written: %s\n", options.logPath.c_str(),
-                         std::strerror(errno));
-            if (fd >= 0) ::close(fd);
-            return 2;
-        }
-    }
-    FILE* logTo = logFile ? logFile.get() : stderr;
-    struct LogRedirect {
-        platform::Log::Sink previous;
-        ~LogRedirect() { platform::Log::SetSink(std::move(previous)); }
-    } redirect{platform::Log::SetSink(
-        [logTo](std::string_view line) { std::fprintf(logTo, "%.*s\n", static_cast<int>(line.size()), line.data()); })};
-    std::string error;
-    auto run = Headless::Start(options.run, error);
-    if (!run) {
-        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
-    if (const std::string overlap = OverlappingRecordings(run->Session().Entries()); !overlap.empty()) {
-        std::fprintf(stderr, "zorvane: %s\n", overlap.c_str());
-        return 2;
-    }
-    engine::Engine& engine = run->Engine();
-    const double fps = 1.0 / engine.GetClock().NominalDelta();
-    std::vector<std::unique_ptr<HeadlessRecorder>> recorders;
-    int failures = 0;
-    auto startRecording = [&](double seconds) {
-        // Posted, so the recorder starts at the very start of the next frame, before its audio.
-        engine.Post([&, seconds] {
-            auto recorder = HeadlessRecorder::Start(engine, options.outputFolder,
-                                                    static_cast<int64_t>(std::llround(seconds * fps)), error);
-            if (recorder) recorders.push_back(std::move(recorder));
-            else {
-                std::fprintf(stderr, "zorvane: recording: %s\n", error.c_str());
-                ++failures;
-            }
-        });
+    engine::Engine& engine = run.Engine();
+    std::optional<std::string> shared;
+    std::string failure;
+    run.Host().onHandOff = [&shared](std::string_view method, std::string_view text) {
+        if (method == "openShareActivity" && !shared) shared = std::string(text);
     };
-    run->Session().onRecord = startRecording;
-    double end = LastRecordingEnd(run->Session().Entries());
-    if (end == 0.0) {
-        const double seconds = DataController::Instance ? DataController::Instance->videoSeconds : 25.0;
-        startRecording(seconds);
-        end = seconds;
-    }
-
-    ProgressBar progress(!options.quiet);
-    const auto lastFrame = static_cast<int64_t>(std::ceil(end * fps)) + 1;
-    for (int64_t f = 0; f <= lastFrame ||
-                        std::any_of(recorders.begin(), recorders.end(), [](const auto& r) { return !r->AfterFrame(); });
-         ++f) {
-        run->RunFrame();
-        int64_t done = 0, total = 0;
-        for (const auto& r : recorders) {
-            r->AfterFrame();
-            done += r->FramesDone();
-            total += r->FramesTotal();
+#ifdef ZORVANE_HAVE_RECORDER
+    if (RecordingController* recorder = RecordingController::Instance)
+        recorder->onSaveFailed.AddListener([&failure](std::string reason) { failure = "the recording failed: " + reason; });
+#endif
+    const engine::Sprite* firstPhoto = PhotoShown();
+    const double lastEntry = run.Session().Entries().empty() ? 0.0 : run.Session().Entries().back().at;
+    const double fps = 1.0 / engine.GetClock().NominalDelta();
+    std::optional<double> saveStartedAt;
+    ProgressBar progress(progressBar);
+    while (!shared && failure.empty()) {
+        run.RunFrame();
+        const double now = engine.TimeSinceStart();
+        const bool saving = SavingController::Instance && SavingController::Instance->saveStart;
+        if (saving && !saveStartedAt) saveStartedAt = now;
+        if (saveStartedAt) {
+            const Progress p = RecordingProgress(fps);
+            progress.Show(p.done, p.total, fps);
         }
-        progress.Show(done, total, fps);
+        if (shared || !failure.empty()) break;
+        if (run.Host().QuitRequested()) failure = "the module quit before a video was saved";
+        else if (saveStartedAt && !saving)
+            failure = "the save ended without handing a video to the share screen (see the log)";
+        else if (!saveStartedAt && now > lastEntry + kSaveGraceSeconds)
+            failure = "the session never started a save: it needs a tap on the save control and on a watermark choice";
+        else if (saveStartedAt && DataController::Instance &&
+                 now > *saveStartedAt + DataController::Instance->videoSeconds + kSaveOverheadSeconds +
+                           kFinishGraceSeconds)
+            failure = "the recording did not finish in time";
     }
     progress.End();
-    for (const auto& r : recorders) {
-        r->Result().Wait();
-        if (r->Result().Succeeded()) std::printf("%s\n", r->Result().Path().c_str());
-        else {
-            std::fprintf(stderr, "zorvane: recording failed: %s\n", r->Result().Error().c_str());
-            ++failures;
-        }
+    run.Host().onHandOff = nullptr;
+
+    RecordOutcome outcome;
+    if (!shared) {
+        std::fprintf(stderr, "zorvane: %s\n", failure.c_str());
+        outcome.exitCode = kExitNoVideo;
+        return outcome;
     }
-    return failures ? 3 : 0;
+    outcome.path = *shared;
+    const bool noPhoto = PhotoShown() == firstPhoto;
+    if (!SongLoaded() || noPhoto) {
+        outcome.incomplete = !SongLoaded() && noPhoto ? "the song never loaded and no photo loaded: it is silent and blank"
+                             : !SongLoaded()          ? "the song never loaded: it is silent"
+                                                      : "no photo loaded: it shows no photo";
+        outcome.exitCode = kExitIncomplete;
+    }
+    return outcome;
+}
+
+int RunRender(const RenderOptions& options)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.outputFolder, ec)) {
+        std::fprintf(stderr, "zorvane: -o %s is not a folder\n", options.outputFolder.c_str());
+        return kExitUsage;
+    }
+    ModuleLog log;
+    std::string error;
+    const std::string logPath =
+        options.logPath.empty() ? (std::filesystem::path(options.outputFolder) / "zorvane.log").string() : options.logPath;
+    if (!log.Open(logPath, options.verbose, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    HeadlessOptions runOptions = options.run;
+    runOptions.recordingFolder = options.outputFolder;
+    auto run = Headless::Start(runOptions, error);
+    if (!run) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet);
+    if (!outcome.path.empty()) std::printf("%s\n", outcome.path.c_str());
+    if (!outcome.incomplete.empty()) std::fprintf(stderr, "zorvane: the video is written, but %s\n", outcome.incomplete.c_str());
+    if (outcome.exitCode == kExitNoVideo) std::fprintf(stderr, "zorvane: the module's log is in %s\n", logPath.c_str());
+    return outcome.exitCode;
 }
 
 } // namespace zorvane::app

@@ -6,16 +6,36 @@
 
 namespace zorvane::app {
 
+// Exit codes of the commands that make videos.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitNoVideo = 1;      // the run ended without a finished video
+inline constexpr int kExitUsage = 2;        // bad arguments or input files; nothing was rendered
+inline constexpr int kExitIncomplete = 3;   // the video is written, but the song or every photo failed
+inline constexpr int kExitUnexpected = 4;   // an unexpected failure (out of memory, a bug)
+
 struct RenderOptions {
     HeadlessOptions run;
     std::string outputFolder = ".";
-    bool quiet = false;
-    std::string logPath; // empty: the module's log goes to standard error
+    bool quiet = false;   // no progress bar
+    bool verbose = false; // the module's log on standard error as well
+    std::string logPath;  // empty: zorvane.log in the output folder
 };
 
-// `zorvane render`: runs the module headless as fast as the machine allows and records each
-// session entry {"at": T, "record": SECONDS} (without one: from the start for the video
-// length) to an MP4, printing each finished file's path. Returns the process exit code.
+// How a run that was asked for a video ended.
+struct RecordOutcome {
+    int exitCode = kExitOk;
+    std::string path;       // the file handed to the share screen; empty without one
+    std::string incomplete; // what the written video lacks (the song, the photos)
+};
+
+// Runs a started module, frame by frame on its fixed clock, until its save flow hands a
+// finished file to the share screen, or until it plainly will not (no save started, the
+// recorder failed, the module quit), printing why on standard error. A video whose song or
+// photos never loaded is written and reported with kExitIncomplete.
+[[nodiscard]] RecordOutcome RecordUntilShared(Headless& run, bool progressBar);
+
+// `zorvane render`: the launch and session files' run until the share hand-off. Returns the
+// process exit code.
 int RunRender(const RenderOptions& options);
 
 } // namespace zorvane::app

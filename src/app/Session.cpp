@@ -115,9 +115,11 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
     return {};
 }
 
-void Report(size_t index, const std::string& what)
+void Report(const std::function<void(const std::string&)>& onProblem, size_t index, const std::string& what)
 {
-    std::fprintf(stderr, "zorvane: session entry %zu: %s; skipped\n", index, what.c_str());
+    const std::string problem = "session entry " + std::to_string(index) + ": " + what + "; skipped";
+    if (onProblem) onProblem(problem);
+    else std::fprintf(stderr, "zorvane: %s\n", problem.c_str());
 }
 
 } // namespace
@@ -185,14 +187,14 @@ void SessionPlayer::Run(engine::Engine& engine, size_t index)
     const engine::Argument argument = e.text ? engine::Argument::Text(*e.text) : engine::Argument{};
     if (e.kind == SessionEntry::Kind::Message) {
         engine::GameObject* target = engine.FindActive(e.object);
-        if (!target) return Report(index, "no active object named '" + e.object + "'");
+        if (!target) return Report(onProblem, index, "no active object named '" + e.object + "'");
         if (!engine::Registry::InvokeOnObject(*target, e.operation, engine::Argument::Text(e.text.value_or(""))))
-            Report(index, "'" + e.object + "' has no operation '" + e.operation + "'");
+            Report(onProblem, index, "'" + e.object + "' has no operation '" + e.operation + "'");
     } else if (e.kind == SessionEntry::Kind::Call) {
         engine::Component* component = engine.FindComponent(e.object);
-        if (!component) return Report(index, "no live " + e.object);
+        if (!component) return Report(onProblem, index, "no live " + e.object);
         if (!component->Type()->FindOperation(e.operation))
-            return Report(index, e.object + " has no operation '" + e.operation + "'");
+            return Report(onProblem, index, e.object + " has no operation '" + e.operation + "'");
         engine::Registry::Invoke(*component, e.operation, argument);
     } else if (e.kind == SessionEntry::Kind::Tap || e.kind == SessionEntry::Kind::Type) {
         engine::GameObject* target = nullptr;
@@ -202,9 +204,9 @@ void SessionPlayer::Run(engine::Engine& engine, size_t index)
         engine::Button* button = target ? target->GetComponent<engine::Button>() : nullptr;
         engine::InputField* field = target ? target->GetComponent<engine::InputField>() : nullptr;
         if (tap ? !button : !field)
-            return Report(index, std::string(tap ? "no button" : "no input field") + " at '" + e.object + "'");
+            return Report(onProblem, index, std::string(tap ? "no button" : "no input field") + " at '" + e.object + "'");
         if (!target->ActiveInHierarchy())
-            return Report(index,
+            return Report(onProblem, index,
                           std::string(tap ? "the button" : "the input field") + " at '" + e.object + "' is not shown");
         if (tap) {
             button->Click();

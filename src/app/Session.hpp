@@ -42,6 +42,8 @@ public:
 
     // Called, before the frame, for each record entry that falls due.
     std::function<void(double seconds)> onRecord;
+    // Told of each entry that cannot be carried out (it is skipped); unset: standard error.
+    std::function<void(const std::string& problem)> onProblem;
     [[nodiscard]] const std::vector<SessionEntry>& Entries() const { return m_entries; }
 
     // Applies, before the frame that starts at frameTime, every entry due by then. Messages,

@@ -5,6 +5,7 @@
 #include "app/IntrosSheet.hpp"
 #include "app/Limits.hpp"
 #include "app/LocateCommand.hpp"
+#include "app/MakeCommand.hpp"
 #include "app/Preview.hpp"
 #include "app/RenderCommand.hpp"
 #include "app/SnapshotCommand.hpp"
@@ -60,6 +61,40 @@ int Run(const HeadlessOptions& options, double seconds, bool printBeats)
     run->RunSeconds(seconds);
     if (printBeats) std::printf("%s\n", beats.Text().c_str());
     return 0;
+}
+
+// Parses the command line; -1 to go on, else the exit code: 0 after --help or --version, 2 with
+// one line and a hint for a usage error.
+int Parse(CLI::App& app, int argc, char** argv)
+{
+    std::string command;
+    for (int i = 1; i < argc && command.empty(); ++i)
+        if (argv[i][0] != '-') command = argv[i];
+    std::string names;
+    bool known = false;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+        names += (names.empty() ? "" : ", ") + sub->get_name();
+        known = known || sub->get_name() == command;
+    }
+    const std::string hint = known ? "Run 'zorvane " + command + " --help' for its options."
+                                   : "Run 'zorvane --help' for the commands.";
+    if (!command.empty() && !known) {
+        std::fprintf(stderr, "zorvane: unknown command '%s' (the commands are %s). %s\n", command.c_str(),
+                     names.c_str(), hint.c_str());
+        return 2;
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return app.exit(e); // --help, --version
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        message = message.substr(0, message.find('\n'));
+        if (command.empty() && dynamic_cast<const CLI::RequiredError*>(&e)) message = "no command given";
+        std::fprintf(stderr, "zorvane: %s. %s\n", message.c_str(), hint.c_str());
+        return 2;
+    }
+    return -1;
 }
 
 } // namespace
@@ -132,7 +167,37 @@ int Main(int argc, char** argv)
     AddRunOptions(*renderCommand, render.run);
     renderCommand->add_option("-o", render.outputFolder, "output folder")->capture_default_str();
     renderCommand->add_flag("--quiet", render.quiet, "no progress bar");
-    renderCommand->add_option("--log", render.logPath, "write the module's log to this file");
+    renderCommand->add_flag("--verbose", render.verbose, "the module's log on standard error too");
+    renderCommand->add_option("--log", render.logPath, "the module's log file (default: zorvane.log in the output folder)");
+
+    zorvane::app::MakeOptions make;
+    make.assetDirectory = options.assetDirectory;
+    CLI::App* makeCommand = app.add_subcommand("make", "make a finished video from a song and photos");
+    makeCommand->add_option("song", make.song, "song file (MP3, M4A, OGG, FLAC, WAV...)");
+    makeCommand->add_option("photos", make.photos, "photo files (JPEG, PNG, WebP, HEIF), in order");
+    makeCommand->add_option("--theme", make.theme, "theme, by the host's name (\"Lovely Rain\")");
+    makeCommand->add_option("--effect", make.effect, "effect, by its label (\"Gold\")");
+    makeCommand->add_option("--intro", make.intro, "intro, by name (\"ClassicTheme\") or label (\"classic\")");
+    makeCommand->add_option("--text1", make.text1, "the intro's first line");
+    makeCommand->add_option("--text2", make.text2, "the intro's second line (two-line intros)");
+    makeCommand->add_option("--caption", make.caption, "the theme's caption");
+    makeCommand->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
+    makeCommand->add_option("--profile-image", make.profileImage, "picture on the profile badge");
+    makeCommand->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
+    makeCommand->add_option("--width", make.width, "the phone screen's width in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(1, zorvane::app::kMaxScreenSide));
+    makeCommand->add_option("--height", make.height, "the phone screen's height in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(1, zorvane::app::kMaxScreenSide));
+    makeCommand->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
+    makeCommand->add_flag("--force", make.force, "replace the -o file if it exists");
+    makeCommand->add_flag("--quiet", make.quiet, "no progress bar");
+    makeCommand->add_flag("--verbose", make.verbose, "the module's log on standard error too");
+    makeCommand->add_option("--log", make.logPath, "the module's log file (default: beside the video)");
+    makeCommand->add_option("--seed", make.seed, "seed of the random source")->capture_default_str();
+    makeCommand->add_option("--assets", make.assetDirectory, "asset folder")->capture_default_str();
+    makeCommand->add_flag("--list", make.list, "print the theme, effect and intro names");
 
     std::string sheetPhoto;
     std::string sheetPath;
@@ -145,7 +210,9 @@ int Main(int argc, char** argv)
     const zorvane::app::ThemesCommand themes(app, options.assetDirectory);
     const zorvane::app::IntrosCommand intros(app, options.assetDirectory);
 
-    CLI11_PARSE(app, argc, argv);
+    app.set_version_flag("--version", ZORVANE_VERSION);
+    if (const int code = Parse(app, argc, argv); code >= 0) return code;
+    if (makeCommand->parsed()) return zorvane::app::RunMake(make);
     if (bundle.Parsed()) return bundle.Run();
     if (themes.Parsed()) return themes.Run();
     if (intros.Parsed()) return intros.Run();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/Headless.hpp"
+
+#include <string>
+#include <vector>
+
+namespace zorvane::app {
+
+struct MakeOptions {
+    std::string song;
+    std::vector<std::string> photos;
+    std::string theme;  // a host theme name, any letter case; empty: the host's default
+    std::string effect; // an effect option's label; empty: none
+    std::string intro;  // an intro's name or short label; empty: none
+    std::string text1, text2;
+    std::string caption;
+    std::string profileName;
+    std::string profileImage;
+    bool noWatermark = false;
+    int width = 720;  // the phone screen the host reports
+    int height = 1280;
+    std::string output; // the finished file; empty: the recorder's own name in the current folder
+    bool force = false;
+    bool quiet = false;
+    bool verbose = false;
+    std::string logPath; // empty: beside the output
+    bool list = false;
+    std::string assetDirectory;
+    uint64_t seed = 1;
+};
+
+// `zorvane make`: one command from a song and photos to a finished video, through the flow a
+// person goes through on the phone: the host hands the photos over, the generated session
+// works the edit screen's panels by taps and typing, the save control records. Returns the
+// process exit code.
+int RunMake(const MakeOptions& options);
+
+// The names `make` accepts, one list per kind, as `zorvane make --list` prints them.
+[[nodiscard]] std::vector<std::string> ThemeNames();
+[[nodiscard]] std::vector<std::string> EffectLabels(const std::string& assetDirectory);
+
+} // namespace zorvane::app
