@@ -7,7 +7,9 @@
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/beat/AudioProcessor.hpp"
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -96,6 +98,25 @@ int RunBandsCsv(const BeatsOptions& options)
     return 0;
 }
 
+} // namespace
+
+std::string BeatSummary(const std::vector<double>& beats)
+{
+    const std::string count = std::to_string(beats.size()) + (beats.size() == 1 ? " beat" : " beats");
+    if (beats.size() < 2) return count + ", tempo unknown (fewer than two beats)";
+    std::vector<double> intervals;
+    for (size_t i = 1; i < beats.size(); ++i) intervals.push_back(beats[i] - beats[i - 1]);
+    std::sort(intervals.begin(), intervals.end());
+    const size_t middle = intervals.size() / 2;
+    const double median =
+        intervals.size() % 2 ? intervals[middle] : (intervals[middle - 1] + intervals[middle]) / 2.0;
+    char text[96];
+    std::snprintf(text, sizeof text, ", tempo %.1f BPM (median interval %.3f s)", 60.0 / median, median);
+    return count + text;
+}
+
+namespace {
+
 int RunSong(const BeatsOptions& options)
 {
     std::string error;
@@ -127,7 +148,13 @@ int RunSong(const BeatsOptions& options)
     const auto frames = static_cast<int64_t>(std::ceil(clip->Length() * options.fps)) + 2;
     for (int64_t f = 0; f < frames; ++f) engine.Step();
     for (double t : beats) std::printf("%.3f\n", t);
-    if (!options.plotPath.empty() && !platform::WriteBandPlot(options.plotPath, levels, beats, options.fps, error)) {
+    const std::string summary = BeatSummary(beats);
+    std::printf("# %s\n", summary.c_str());
+    platform::BandPlotText text;
+    text.title = std::filesystem::path(options.songPath).filename().string() + ": " + summary;
+    text.nyquistHz = clip->Frequency() / 2.0;
+    if (!options.plotPath.empty() &&
+        !platform::WriteBandPlot(options.plotPath, levels, beats, options.fps, text, error)) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvane::app {
 
@@ -12,6 +13,10 @@ struct BeatsOptions {
     int fps = 30;
     std::string plotPath; // a picture of the band levels with the beats marked
 };
+
+// "24 beats, tempo 120.0 BPM (median interval 0.500 s)": the count, and the tempo from the
+// median time between neighbouring beats.
+[[nodiscard]] std::string BeatSummary(const std::vector<double>& beats);
 
 // `zorvane beats`: what the beat detector hears. Returns the process exit code.
 int RunBeats(const BeatsOptions& options);

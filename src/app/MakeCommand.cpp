@@ -254,7 +254,7 @@ struct Checked {
 bool CheckArguments(const MakeOptions& options, Checked& checked, const std::string& workFolder)
 {
     std::string problem = PathProblem("song", options.song);
-    if (options.photos.empty()) problem = "make needs at least one PHOTO after the SONG";
+    if (options.song.empty() || options.photos.empty()) problem = "make needs a SONG and at least one PHOTO";
     for (const std::string& photo : options.photos)
         if (problem.empty()) problem = PathProblem("photo", photo);
     if (problem.empty() && !options.profileImage.empty()) problem = PathProblem("--profile-image", options.profileImage);

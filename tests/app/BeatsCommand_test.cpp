@@ -86,14 +86,33 @@ TEST(BeatsCommand, ASongPrintsBeatTimesOnItsClicks)
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunBeats(options), 0);
     const auto lines = Lines(::testing::internal::GetCapturedStdout());
-    ASSERT_GE(lines.size(), 4u);
-    for (const auto& line : lines) {
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines.back().substr(0, 2), "# ");
+    EXPECT_NE(lines.back().find("tempo 120.0 BPM (median interval 0.500 s)"), std::string::npos) << lines.back();
+    for (const auto& line : std::vector<std::string>(lines.begin(), lines.end() - 1)) {
         const double t = std::stod(line);
         // Each beat falls in the frame that holds a click (clicks every 0.5 s from 0.25 s).
         const double sinceClick = std::fmod(t - 0.25 + 0.5, 0.5);
         EXPECT_TRUE(sinceClick < 0.04 || sinceClick > 0.46) << line;
     }
     EXPECT_TRUE(std::ifstream(options.plotPath).good());
+}
+
+TEST(BeatsCommand, SummaryCountsBeatsAndTakesTheTempoFromTheMedianInterval)
+{
+    struct Case {
+        std::vector<double> beats;
+        std::string summary;
+    };
+    for (const Case& c : {
+             Case{{}, "0 beats, tempo unknown (fewer than two beats)"},
+             Case{{1.0}, "1 beat, tempo unknown (fewer than two beats)"},
+             // One missed beat (a 1 s gap) does not move the median.
+             Case{{0.0, 0.5, 1.0, 2.0, 2.5, 3.0}, "6 beats, tempo 120.0 BPM (median interval 0.500 s)"},
+             // An even count of intervals takes the mean of the middle two.
+             Case{{0.0, 0.4, 0.9, 1.5, 2.2}, "5 beats, tempo 109.1 BPM (median interval 0.550 s)"},
+         })
+        EXPECT_EQ(BeatSummary(c.beats), c.summary);
 }
 
 } // namespace

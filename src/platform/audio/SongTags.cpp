@@ -35,8 +35,11 @@ SongTags ReadSongTags(const std::string& path)
 {
     SongTags tags;
     std::error_code code;
-    if (!std::filesystem::is_regular_file(path, code)) {
-        tags.error = code ? code.message() : (std::filesystem::exists(path) ? "not a file" : "no such file");
+    const std::filesystem::file_status kind = std::filesystem::status(path, code);
+    if (!std::filesystem::is_regular_file(kind)) {
+        tags.error = !std::filesystem::exists(kind) ? "no such file"
+                     : code                           ? code.message()
+                                                      : "not a file";
         return tags;
     }
     AVDictionary* options = nullptr;

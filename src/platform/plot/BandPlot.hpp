@@ -6,9 +6,15 @@
 
 namespace zorvane::platform {
 
-// Writes a PNG picture of 12 band levels over time (one column per frame, lowest band at
-// the bottom, brighter is louder) with the given beat times marked; false with `error` set.
+struct BandPlotText {
+    std::string title;        // drawn above the plot
+    double nyquistHz = 22050; // the top of the highest band; each band below spans half the one above
+};
+
+// Writes a PNG picture of 12 octave band levels over time: a time axis in seconds, each band
+// labelled with its frequencies (lowest at the bottom, brighter is louder on a decibel scale),
+// the given beat times marked, and a title. False with `error` set.
 bool WriteBandPlot(const std::string& path, const std::vector<std::array<float, 12>>& frames,
-                   const std::vector<double>& beatSeconds, int fps, std::string& error);
+                   const std::vector<double>& beatSeconds, int fps, const BandPlotText& text, std::string& error);
 
 } // namespace zorvane::platform

@@ -1,0 +1,147 @@
+#include "app/NameMatch.hpp"
+#include "app/MakeCommand.hpp"
+#include "app/Headless.hpp"
+#include "support/AudioFixtures.hpp"
+#include "support/Fixtures.hpp"
+#include "support/RunCommand.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
+namespace zorvane::app {
+namespace {
+
+using testing::RunZorvane;
+
+struct Inputs {
+    std::string dir, song, photo, other;
+};
+
+const Inputs& MakeInputs()
+{
+    static const Inputs inputs = [] {
+        Inputs in;
+        in.dir = testing::TempFolder("cli-inputs");
+        std::string error;
+        in.song = testing::WriteAudioFixture(in.dir, "song", testing::ToneAudio(44100, {440.0, 660.0}, 2.0),
+                                             platform::AudioFileFormat::Wav, error)
+                      .value_or("");
+        in.photo = in.dir + "/photo.png";
+        testing::WritePng(in.photo, 64, 48, [](int x, int y) {
+            return testing::Rgba{static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 5), 90, 255};
+        });
+        in.other = in.dir + "/taken.mp4";
+        std::ofstream(in.other) << "a video made before";
+        std::ofstream(in.dir + "/text.png") << "not a picture";
+        return in;
+    }();
+    return inputs;
+}
+
+TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint)
+{
+    const Inputs& in = MakeInputs();
+    ASSERT_FALSE(in.song.empty());
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"foo"}, "unknown command 'foo'"},
+        {{}, "no command given"},
+        {{"make", "--bogus"}, "--bogus. Run 'zorvane make --help'"},
+        {{"make"}, "make needs a SONG and at least one PHOTO"},
+        {{"make", in.song}, "make needs a SONG and at least one PHOTO"},
+        {{"make", in.dir + "/absent.mp3", in.photo}, "song " + in.dir + "/absent.mp3: no such file"},
+        {{"make", in.photo, in.photo}, "song " + in.photo + ": not a song file"},
+        {{"make", in.song, in.dir + "/absent.png"}, "photo " + in.dir + "/absent.png"},
+        {{"make", in.song, in.photo, in.dir + "/text.png"}, "photo " + in.dir + "/text.png"},
+        {{"make", in.song, in.dir + "/a?b.png"}, "a path with '?' cannot be handed over"},
+        {{"make", in.song, in.photo, "--theme", "Lovely Snow"}, "unknown theme 'Lovely Snow' (zorvane make --list"},
+        {{"make", in.song, in.photo, "--intro", "disco", "--text1", "Hi"}, "unknown intro 'disco'"},
+        {{"make", in.song, in.photo, "--text1", "Hi"}, "they need --intro NAME"},
+        {{"make", in.song, in.photo, "--intro", "classic"}, "--intro needs its first line"},
+        {{"make", in.song, in.photo, "--width", "0"}, "--width"},
+        {{"make", in.song, in.photo, "-o", in.other}, in.other + " exists (--force replaces it)"},
+        {{"make", in.song, in.photo, "-o", in.dir}, "is a folder"},
+        {{"make", in.song, in.photo, "-o", in.dir + "/absent/v.mp4"}, "is not there or cannot be written"},
+        {{"render"}, "--launch is required. Run 'zorvane render --help'"},
+        {{"render", "--launch", in.dir + "/absent.json"}, "absent.json"},
+    };
+    for (const Case& c : cases) {
+        const auto result = RunZorvane(c.arguments);
+        std::string shown;
+        for (const std::string& a : c.arguments) shown += a + " ";
+        EXPECT_EQ(result.exitCode, 2) << shown << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << shown << "\n" << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << "\n" << result.err;
+        EXPECT_EQ(result.out, "") << shown;
+    }
+    // Nothing was written over or beside the file that was there.
+    std::ifstream taken(in.other);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "a video made before");
+}
+
+TEST(CommandLine, VersionHelpAndListExitZero)
+{
+    const auto version = RunZorvane({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string(ZORVANE_VERSION) + "\n");
+    const auto help = RunZorvane({"make", "--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--no-watermark"), std::string::npos);
+    const auto list = RunZorvane({"make", "--list"});
+    EXPECT_EQ(list.exitCode, 0);
+    for (const char* name : {"Lovely Rain", "Baby Balloons", "Black & White", "Rainbow", "ClassicTheme", "(classic)"})
+        EXPECT_NE(list.out.find(name), std::string::npos) << name;
+}
+
+TEST(NameMatch, NamesMatchInAnyLetterCaseAndSpacingButNotByPrefix)
+{
+    std::vector<NamedChoice> themes;
+    for (const std::string& name : ThemeNames()) themes.push_back({name, {}});
+    std::vector<NamedChoice> effects;
+    for (const std::string& label : EffectLabels(DefaultAssetDirectory())) effects.push_back({label, {}});
+    struct Case {
+        const std::vector<NamedChoice>& choices;
+        std::string asked;
+        std::optional<std::string> name;
+    };
+    for (const Case& c : {
+             Case{themes, "lovely rain", "Lovely Rain"},
+             Case{themes, "LOVELY-RAIN", "Lovely Rain"},
+             Case{themes, "  Taj  Mahal ", "Taj Mahal"},
+             Case{themes, "baby", "Baby"},
+             Case{themes, "Baby Balloons", "Baby Balloons"},
+             Case{themes, "love", "Love"},
+             Case{themes, "Lovely", std::nullopt},
+             Case{themes, "", std::nullopt},
+             Case{effects, "black & white", "Black & White"},
+             Case{effects, "b&w zoom", "B&W Zoom"},
+             Case{effects, "GOLD", "Gold"},
+             Case{IntroChoices(), "classic", "ClassicTheme"},
+             Case{IntroChoices(), "Neon Heart", "NeonHeartTheme"},
+             Case{IntroChoices(), "featherTHEME", "FeatherTheme"},
+             Case{IntroChoices(), "none", std::nullopt},
+         })
+        EXPECT_EQ(MatchName(c.asked, c.choices), c.name) << "'" << c.asked << "'";
+    // No two names a person may type fold to the same key, so every name reaches its own choice.
+    for (const std::vector<NamedChoice>* choices : std::vector<const std::vector<NamedChoice>*>{&themes, &effects, &IntroChoices()}) {
+        std::set<std::string> keys;
+        size_t names = 0;
+        for (const NamedChoice& choice : *choices) {
+            keys.insert(NameKey(choice.name));
+            for (const std::string& alias : choice.aliases) keys.insert(NameKey(alias));
+            names += 1 + choice.aliases.size();
+        }
+        EXPECT_EQ(keys.size(), names);
+    }
+    EXPECT_EQ(effects.size(), 20u);
+    EXPECT_EQ(themes.size(), 17u);
+}
+
+} // namespace
+} // namespace zorvane::app
