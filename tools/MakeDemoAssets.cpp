@@ -27,6 +27,7 @@ constexpr int kBeatSamples = kSampleRate / 2; // 120 beats per minute
 constexpr int kBarSamples = kBeatSamples * 4;
 constexpr int kSongSamples = kSampleRate * 30;
 constexpr int kFadeOutSamples = kSampleRate / 4;
+constexpr const char* kSongTitle = "Demo Beat";
 
 // splitmix64: small, fast and identical on every platform.
 class Rng {
@@ -155,14 +156,22 @@ bool WriteWav(const fs::path& path, const Stereo& mix)
     for (int i = 0; i < kSongSamples; ++i) peak = std::max({peak, std::fabs(mix.left[i]), std::fabs(mix.right[i])});
     const float gain = 0.89f / peak; // about -1 dBFS
     const uint32_t dataBytes = static_cast<uint32_t>(kSongSamples) * 4;
+    // A LIST/INFO chunk names the song, as a tagged song file from a phone would.
+    const std::string title = std::string(kSongTitle) + std::string(std::strlen(kSongTitle) % 2 ? 1 : 2, '\0');
+    const auto infoBytes = static_cast<uint32_t>(4 + 8 + title.size());
     std::ofstream out(path, std::ios::binary);
     out.write("RIFF", 4);
-    PutLe(out, 36 + dataBytes, 4);
+    PutLe(out, 36 + 8 + infoBytes + dataBytes, 4);
     out.write("WAVEfmt ", 8);
     // Format chunk: its size, PCM, 2 channels, rate, bytes per second, bytes per frame, bits per sample.
     const std::pair<uint32_t, int> format[] = {{16, 4}, {1, 2}, {2, 2}, {kSampleRate, 4}, {kSampleRate * 4, 4},
                                                {4, 2},  {16, 2}};
     for (const auto& [value, byteCount] : format) PutLe(out, value, byteCount);
+    out.write("LIST", 4);
+    PutLe(out, infoBytes, 4);
+    out.write("INFOINAM", 8);
+    PutLe(out, static_cast<uint32_t>(title.size()), 4);
+    out.write(title.data(), static_cast<std::streamsize>(title.size()));
     out.write("data", 4);
     PutLe(out, dataBytes, 4);
     for (int i = 0; i < kSongSamples; ++i) {

@@ -12,6 +12,7 @@
 #include "platform/file/MoveFile.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/themes/ThemeController.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -29,17 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-// The host's names for the in-app themes, as its theme picker shows them.
-const std::vector<std::string>& HostThemes()
-{
-    static const std::vector<std::string> kThemes = {
-        "Lovely Rain",   "Love",          "Gokulashtami",    "Eid",          "Mahadev",       "Jesus",
-        "Star Birthday", "Neon Birthday", "Birthday Ribbon", "Candy Birthday", "Taj Mahal",   "Eiffel Tower",
-        "Girly Fashion", "Dotted Border", "Heartly Border",  "Baby",           "Baby Balloons",
-    };
-    return kThemes;
-}
 
 // A step of the generated session: entries a little apart, as a person taps.
 constexpr double kTapGap = 0.3;
@@ -265,7 +255,7 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
     if (problem.empty() && !options.theme.empty()) {
         if (auto name = MatchName(options.theme, [] {
                 std::vector<NamedChoice> choices;
-                for (const std::string& theme : HostThemes()) choices.push_back({theme, {}});
+                for (const std::string& theme : ThemeController::HostThemeNames()) choices.push_back({theme, {}});
                 return choices;
             }()))
             checked.theme = *name;
@@ -406,7 +396,7 @@ void PrintList(const std::string& assetDirectory)
 
 std::vector<std::string> ThemeNames()
 {
-    return HostThemes();
+    return ThemeController::HostThemeNames();
 }
 
 std::vector<std::string> EffectLabels(const std::string& assetDirectory)

@@ -90,6 +90,13 @@ void ThemeController::ThemeChooser(const std::string& type)
     (themes->*open)();
 }
 
+std::vector<std::string> ThemeController::HostThemeNames()
+{
+    std::vector<std::string> names;
+    for (const HostTheme& row : kHostThemes) names.emplace_back(row.name);
+    return names;
+}
+
 void ThemeController::Reflect()
 {
     engine::Registry::Define<ThemeController>("ThemeController")

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.hpp"
 
 #include <string>
+#include <vector>
 
 namespace zorvane {
 
@@ -22,6 +23,9 @@ public:
     void ThemeChooser(const std::string& themeType);
 
     static void Reflect();
+
+    // The names the host sends for the in-app themes, in the routing table's order.
+    [[nodiscard]] static std::vector<std::string> HostThemeNames();
 };
 
 } // namespace zorvane

@@ -1,0 +1,112 @@
+#include "app/Headless.hpp"
+#include "app/ScreenMap.hpp"
+#include "engine/core/Engine.hpp"
+#include "support/AudioFixtures.hpp"
+#include "support/Fixtures.hpp"
+#include "support/RunCommand.hpp"
+#include "support/VideoProbe.hpp"
+#include "zorvane/ModuleTypes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zorvane::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunZorvane;
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Photo(const std::string& dir, const std::string& name, uint8_t red)
+{
+    const std::string path = dir + "/" + name;
+    testing::WritePng(path, 300, 400, [red](int x, int y) {
+        return testing::Rgba{red, static_cast<uint8_t>(x % 256), static_cast<uint8_t>(y % 256), 255};
+    });
+    return path;
+}
+
+std::vector<std::string> MakeFiles(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(MakeCommand, MakesAPhonePlayableVideoUnderTheAskedName)
+{
+    const std::string dir = testing::TempFolder("make-video");
+    const std::string in = testing::TempFolder("make-inputs");
+    std::string error;
+    const auto song = testing::WriteAudioFixture(in, "song", testing::ClickAudio(44100, 2, 20.0, 0.5, 0.25),
+                                                 platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song) << error;
+    const std::string video = dir + "/clip.mp4";
+    const auto result = RunZorvane({"make", *song, Photo(in, "a.png", 200), Photo(in, "b.png", 40), "--theme",
+                                    "lovely rain", "--effect", "GOLD", "--caption", "Hello", "-o", video});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, video + "\n");
+    EXPECT_EQ(result.err, ""); // no terminal: no progress bar, and the log is in its file
+    // The video under its name and the log beside it; no recorder's name left behind.
+    EXPECT_EQ(MakeFiles(dir), (std::vector<std::string>{"clip.log", "clip.mp4"}));
+    EXPECT_NE(Slurp(dir + "/clip.log").find("Saved recording to: "), std::string::npos);
+    const auto info = testing::ProbeVideoFile(video, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->videoCodec, "h264");
+    EXPECT_EQ(info->pixelFormat, "yuv420p");
+    EXPECT_EQ(info->width, 720);
+    EXPECT_EQ(info->height, 1280);
+    EXPECT_NEAR(info->frameRate, 30.0, 0.01);
+    EXPECT_EQ(info->audioCodec, "aac");
+    EXPECT_TRUE(info->indexBeforeData);
+    // Two photos: 16 seconds of composition and the two-second end splash.
+    EXPECT_NEAR(info->videoSeconds, 18.0, 0.2);
+}
+
+TEST(MakeCommand, RenderWritesTheVideoButExitsThreeWhenTheSongAndPhotosNeverLoad)
+{
+    const std::string dir = testing::TempFolder("render-missing");
+    const std::string launch = dir + "/launch.json", session = dir + "/session.json";
+    std::ofstream(launch) << R"({"audioPath": ")" << dir << R"(/absent.mp3?Gone?", "downloadedImage": ")" << dir
+                          << R"(/absent.png", "themeType": "inApp", "profileName": ""})";
+    // The save control and the watermark choice, found where a person finds them.
+    std::string tapSave, tapChoice;
+    {
+        RegisterModuleTypes();
+        engine::EngineConfig config;
+        config.sceneDirectory = DefaultAssetDirectory() + "/scenes";
+        engine::Engine engine(std::move(config));
+        std::string error;
+        auto edit = ReadSceneNamed(DefaultAssetDirectory() + "/scenes", "EditScene", error);
+        ASSERT_TRUE(edit) << error;
+        tapSave = ScreenMap(*edit).ButtonFor("SavingController", "OpenWatermarkDialog");
+        tapChoice = ScreenMap(*edit).ButtonFor("SavingController", "WithoutWatermark");
+    }
+    ASSERT_FALSE(tapSave.empty());
+    ASSERT_FALSE(tapChoice.empty());
+    std::ofstream(session) << R"([{"at": 0.5, "tap": ")" << tapSave << R"("}, {"at": 0.8, "tap": ")" << tapChoice
+                           << R"("}])";
+    const auto result = RunZorvane({"render", "--launch", launch, "--session", session, "-o", dir});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.err.find("the video is written, but the song never loaded and no photo loaded"),
+              std::string::npos)
+        << result.err;
+    ASSERT_EQ(result.out.rfind(dir + "/ZR_", 0), 0u) << result.out;
+    const std::string video = result.out.substr(0, result.out.size() - 1);
+    std::string error;
+    const auto info = testing::ProbeVideoFile(video, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_NEAR(info->videoSeconds, 27.0, 0.2); // one photo: 25 seconds, and the end splash
+    EXPECT_TRUE(fs::exists(dir + "/zorvane.log"));
+}
+
+} // namespace
+} // namespace zorvane::app
