@@ -12,7 +12,9 @@
 #define ZORVANE_HAVE_RECORDER 1
 #endif
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 #include <optional>
 
@@ -21,10 +23,13 @@ namespace {
 
 // Engine seconds a session may take after its last entry to start a save.
 constexpr double kSaveGraceSeconds = 3.0;
-// Beyond the video length, the one-second start delay and the two-second end splash: how long
-// a file may take to finish before the run is given up.
-constexpr double kFinishGraceSeconds = 60.0;
+// The save waits a second before it records, and the video ends with a two-second splash.
+constexpr double kStartDelaySeconds = 1.0;
 constexpr double kSaveOverheadSeconds = 3.0;
+// Engine seconds a recording may run past its length, and the wall time its file may take to
+// finish, before the run is given up.
+constexpr double kRecordGraceSeconds = 10.0;
+constexpr std::chrono::seconds kFinishTimeout{120};
 
 // The photo on screen when the run started; a video that never shows another had no photo.
 const engine::Sprite* PhotoShown()
@@ -46,6 +51,15 @@ struct Progress {
     int64_t done = 0;
     int64_t total = 0;
 };
+
+bool Recording()
+{
+#ifdef ZORVANE_HAVE_RECORDER
+    return RecordingController::Instance && RecordingController::Instance->IsRecording();
+#else
+    return false;
+#endif
+}
 
 Progress RecordingProgress(double fps)
 {
@@ -77,6 +91,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar)
     const double lastEntry = run.Session().Entries().empty() ? 0.0 : run.Session().Entries().back().at;
     const double fps = 1.0 / engine.GetClock().NominalDelta();
     std::optional<double> saveStartedAt;
+    std::optional<std::chrono::steady_clock::time_point> finishingSince;
     ProgressBar progress(progressBar);
     while (!shared && failure.empty()) {
         run.RunFrame();
@@ -88,15 +103,23 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar)
             progress.Show(p.done, p.total, fps);
         }
         if (shared || !failure.empty()) break;
+        if (saving && !Recording() && *saveStartedAt + kStartDelaySeconds < now) {
+            // The writer finishes the file on its own threads, in wall-clock time: wait for it
+            // without spinning through engine time.
+            if (!finishingSince) finishingSince = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
         if (run.Host().QuitRequested()) failure = "the module quit before a video was saved";
         else if (saveStartedAt && !saving)
             failure = "the save ended without handing a video to the share screen (see the log)";
         else if (!saveStartedAt && now > lastEntry + kSaveGraceSeconds)
             failure = "the session never started a save: it needs a tap on the save control and on a watermark choice";
-        else if (saveStartedAt && DataController::Instance &&
+        else if (saveStartedAt && !finishingSince && DataController::Instance &&
                  now > *saveStartedAt + DataController::Instance->videoSeconds + kSaveOverheadSeconds +
-                           kFinishGraceSeconds)
-            failure = "the recording did not finish in time";
+                           kRecordGraceSeconds)
+            failure = "the recording did not stop after the video length";
+        else if (finishingSince && std::chrono::steady_clock::now() - *finishingSince > kFinishTimeout)
+            failure = "the video file was not finished within two minutes";
     }
     progress.End();
     run.Host().onHandOff = nullptr;
