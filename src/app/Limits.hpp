@@ -8,7 +8,6 @@ namespace zorvane::app {
 // Ranges of the numbers the command line and session files accept; anything outside is refused
 // before the run, so no value can make a run endless, silent or undefined.
 inline constexpr double kMaxEngineSeconds = 3600.0;  // "at", --at, --seconds
-inline constexpr double kMaxRecordSeconds = 1200.0;  // "record": as long as the longest song kept
 inline constexpr int kMaxKeyFrames = 36000;          // "frames" a key is held
 inline constexpr double kMaxPointerValue = 100000.0; // |touch x|, |touch y|, |scroll|
 inline constexpr int kMaxSnapshotSide = 8192;        // snapshot --width, --height

@@ -100,17 +100,11 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
         if (std::string problem = ReadPointerValue(t, "x", at.x); !problem.empty()) return "touch " + problem;
         if (std::string problem = ReadPointerValue(t, "y", at.y); !problem.empty()) return "touch " + problem;
         entry.touch = {0, *PhaseOf(phase), at};
-    } else if (j.contains("record")) {
-        entry.kind = SessionEntry::Kind::Record;
-        if (!j["record"].is_number() || j["record"].get<double>() <= 0) return "\"record\" must be seconds > 0";
-        if (std::string problem = ReadNumber(j, "record", 0.0, kMaxRecordSeconds, entry.recordSeconds);
-            !problem.empty())
-            return problem;
     } else if (j.contains("scroll")) {
         entry.kind = SessionEntry::Kind::Scroll;
         if (std::string problem = ReadPointerValue(j, "scroll", entry.scroll); !problem.empty()) return problem;
     } else {
-        return "needs one of \"message\", \"call\", \"tap\", \"type\", \"key\", \"touch\", \"scroll\", \"record\"";
+        return "needs one of \"message\", \"call\", \"tap\", \"type\", \"key\", \"touch\", \"scroll\"";
     }
     return {};
 }
@@ -165,9 +159,6 @@ std::vector<engine::Touch> SessionPlayer::BeforeFrame(engine::Engine& engine, do
         case SessionEntry::Kind::Key: m_backFramesLeft = std::max(m_backFramesLeft, e.frames); break;
         case SessionEntry::Kind::Touch: input.touches.push_back(e.touch); break;
         case SessionEntry::Kind::Scroll: input.scroll += e.scroll; break;
-        case SessionEntry::Kind::Record:
-            if (onRecord) onRecord(e.recordSeconds);
-            break;
         default: engine.Post([this, &engine, index = m_next] { Run(engine, index); });
         }
         ++m_next;

@@ -17,7 +17,7 @@ namespace zorvane::app {
 
 // One timed entry of a session file.
 struct SessionEntry {
-    enum class Kind { Message, Call, Tap, Type, Key, Touch, Scroll, Record };
+    enum class Kind { Message, Call, Tap, Type, Key, Touch, Scroll };
     Kind kind = Kind::Message;
     double at = 0.0;
     std::string object;    // Message: object name; Call: type name; Tap, Type: object path
@@ -26,7 +26,6 @@ struct SessionEntry {
     int frames = 1; // Key: frames held
     engine::Touch touch;
     float scroll = 0.0f;
-    double recordSeconds = 0.0; // Record: how long
 };
 
 // Reads a session: a JSON array of entries in time order. A malformed file is an error
@@ -40,8 +39,6 @@ class SessionPlayer {
 public:
     explicit SessionPlayer(std::vector<SessionEntry> entries) : m_entries(std::move(entries)) {}
 
-    // Called, before the frame, for each record entry that falls due.
-    std::function<void(double seconds)> onRecord;
     // Told of each entry that cannot be carried out (it is skipped); unset: standard error.
     std::function<void(const std::string& problem)> onProblem;
     [[nodiscard]] const std::vector<SessionEntry>& Entries() const { return m_entries; }

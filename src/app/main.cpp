@@ -163,7 +163,7 @@ int Main(int argc, char** argv)
     zorvane::app::RenderOptions render;
     render.run.assetDirectory = options.assetDirectory;
     CLI::App* renderCommand =
-        app.add_subcommand("render", "record the composition to MP4 headless, faster than real time");
+        app.add_subcommand("render", "run a launch and session until the save hands over the video");
     AddRunOptions(*renderCommand, render.run);
     renderCommand->add_option("-o", render.outputFolder, "output folder")->capture_default_str();
     renderCommand->add_flag("--quiet", render.quiet, "no progress bar");

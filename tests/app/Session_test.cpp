@@ -43,15 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "session file s.json: entry 0 \"frames\" must be a whole number from 1 to 36000"},
         BadSession{R"([{"at": 1, "key": "back", "frames": 4294967297}])",
                    "session file s.json: entry 0 \"frames\" must be a whole number from 1 to 36000"},
-        BadSession{R"([{"at": 1, "record": 1e300}])",
-                   "session file s.json: entry 0 \"record\" must be between 0 and 1200"},
-        BadSession{R"([{"at": 1e9, "record": 5}])", "session file s.json: entry 0 \"at\" must be between 0 and 3600"},
+        BadSession{R"([{"at": 1e9, "scroll": 5}])", "session file s.json: entry 0 \"at\" must be between 0 and 3600"},
         BadSession{R"([{"at": 1, "touch": {"phase": "began", "x": 1e300, "y": 2}}])",
                    "session file s.json: entry 0 touch \"x\" must be between -100000 and 100000"},
         BadSession{R"([{"at": 1, "scroll": -1e39}])",
                    "session file s.json: entry 0 \"scroll\" must be between -100000 and 100000"},
         BadSession{R"([{"at": 1, "jump": true}])", "session file s.json: entry 0 needs one of \"message\", \"call\", "
-                                                   "\"tap\", \"type\", \"key\", \"touch\", \"scroll\", \"record\""}));
+                                                   "\"tap\", \"type\", \"key\", \"touch\", \"scroll\""}));
 
 // Notes what reaches it: calls with their text, and each frame's input.
 class Listener : public engine::Behaviour {
