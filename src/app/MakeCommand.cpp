@@ -445,6 +445,9 @@ int RunMake(const MakeOptions& options)
     if (!WriteSession(options, checked, *run, writer)) return kExitUsage;
     std::string sessionProblem;
     std::string parseError;
+    // In the log, so the run can be replayed with `zorvane render`.
+    platform::Log::Write("make: launch " + LaunchFor(options, checked).dump());
+    platform::Log::Write("make: session " + writer.Entries().dump());
     auto entries = ParseSession(writer.Entries(), "make", parseError);
     if (!entries) return Fail(parseError), kExitNoVideo;
     run->Session() = SessionPlayer(std::move(*entries));
