@@ -12,6 +12,7 @@
 #include "platform/file/MoveFile.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/particles/ParticleTextController.hpp"
 #include "zorvane/themes/ThemeController.hpp"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <set>
 #include <unistd.h>
 
 namespace zorvane::app {
@@ -163,6 +165,8 @@ public:
         Reveal(scene, path);
         Tap(path);
     }
+    // After this the panels opened so far are closed again: the next control in one is revealed.
+    void PanelsClosed() { m_opened.clear(); }
 
     // The input fields of the dialog that holds the button, top to bottom.
     std::vector<std::string> FieldsBeside(const engine::Scene& scene, const std::string& buttonPath) const
@@ -201,6 +205,7 @@ private:
         for (const engine::GameObject* o = scene.Find(path); o; o = o->Parent())
             if (!o->ActiveSelf()) hidden.insert(hidden.begin(), o);
         for (const engine::GameObject* panel : hidden) {
+            if (!m_opened.insert(panel).second) continue;
             const std::string opener = OpenerOf(scene, *panel);
             if (!opener.empty()) Tap(opener);
         }
@@ -229,6 +234,7 @@ private:
 
     const engine::Scene& m_edit;
     const engine::Scene* m_intro;
+    std::set<const engine::GameObject*> m_opened;
     json m_entries = json::array();
     double m_at = 0.2;
 };
@@ -252,6 +258,8 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
     if (problem.empty() && !options.intro.empty() && options.text1.empty())
         problem = "--intro needs its first line: --text1 TEXT";
+    // The host always sends the theme the person picked; its picker starts on Lovely Rain.
+    checked.theme = "Lovely Rain";
     if (problem.empty() && !options.theme.empty()) {
         if (auto name = MatchName(options.theme, [] {
                 std::vector<NamedChoice> choices;
@@ -316,8 +324,7 @@ json LaunchFor(const MakeOptions& options, const Checked& checked)
         {"width", options.width},
         {"height", options.height},
     };
-    // Without a theme the host sends none, and the module opens its default.
-    if (!checked.theme.empty()) launch["transitionThemeName"] = checked.theme;
+    launch["transitionThemeName"] = checked.theme;
     if (!checked.profileImage.empty()) launch["profileImage"] = checked.profileImage;
     return launch;
 }
@@ -342,14 +349,18 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
         for (const ScreenMap::Option& option : effects)
             if (option.label == *label) session.ShowAndTap(edit, option.path);
         if (!session.TapEdit("EffectsController", "DoneClick", error)) return Fail(error), false;
+        session.PanelsClosed();
     }
     if (!options.caption.empty()) {
+        if (ParticleTextController::Instance && !ParticleTextController::Instance->textActive)
+            return Fail("the " + checked.theme + " theme has no caption: leave out --caption"), false;
         if (!session.TapEdit("ParticleTextController", "EditButtonClick", error)) return Fail(error), false;
         const std::string ok = ScreenMap(edit).ButtonFor("ParticleTextController", "clickedOk");
         const std::vector<std::string> fields = session.FieldsBeside(edit, ok);
         if (ok.empty() || fields.empty()) return Fail("the edit screen has no caption dialog"), false;
         session.Type(fields.front(), options.caption);
         session.Tap(ok);
+        session.PanelsClosed();
     }
     if (!checked.intro.empty()) {
         std::unique_ptr<engine::Scene> intro =
@@ -374,6 +385,7 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
         if (!options.text2.empty() && fields.size() > 1) session.Type(fields[1], options.text2);
         session.Tap(ok);
         session.Tap(leave);
+        session.PanelsClosed();
     }
     if (!session.TapEdit("SavingController", "OpenWatermarkDialog", error) ||
         !session.TapEdit("SavingController", options.noWatermark ? "WithoutWatermark" : "WithWatermark", error))
@@ -441,6 +453,8 @@ int RunMake(const MakeOptions& options)
     runOptions.seed = options.seed;
     auto run = Headless::Start(runOptions, error);
     if (!run) return Fail(error), kExitUsage;
+    // The first frame opens the theme, so what it offers (a caption) is known before any tap.
+    run->RunFrame();
     SessionWriter writer(*run->Engine().Scenes().front(), nullptr);
     if (!WriteSession(options, checked, *run, writer)) return kExitUsage;
     std::string sessionProblem;
