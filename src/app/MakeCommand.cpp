@@ -454,6 +454,7 @@ int RunMake(const MakeOptions& options)
     auto run = Headless::Start(runOptions, error);
     if (!run) return Fail(error), kExitUsage;
     // The first frame opens the theme, so what it offers (a caption) is known before any tap.
+    const engine::Sprite* scenePhoto = PhotoShown();
     run->RunFrame();
     SessionWriter writer(*run->Engine().Scenes().front(), nullptr);
     if (!WriteSession(options, checked, *run, writer)) return kExitUsage;
@@ -470,7 +471,7 @@ int RunMake(const MakeOptions& options)
         if (sessionProblem.empty()) sessionProblem = problem;
     };
 
-    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet);
+    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
     if (!sessionProblem.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
     if (outcome.path.empty()) {

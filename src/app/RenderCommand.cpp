@@ -31,7 +31,8 @@ constexpr double kSaveOverheadSeconds = 3.0;
 constexpr double kRecordGraceSeconds = 10.0;
 constexpr std::chrono::seconds kFinishTimeout{120};
 
-// The photo on screen when the run started; a video that never shows another had no photo.
+} // namespace
+
 const engine::Sprite* PhotoShown()
 {
     const ImageController* images = ImageController::Instance;
@@ -39,6 +40,8 @@ const engine::Sprite* PhotoShown()
     const auto* image = status ? status->GetComponent<engine::Image>() : nullptr;
     return image ? image->sprite.get() : nullptr;
 }
+
+namespace {
 
 bool SongLoaded()
 {
@@ -75,7 +78,7 @@ Progress RecordingProgress(double fps)
 
 } // namespace
 
-RecordOutcome RecordUntilShared(Headless& run, bool progressBar)
+RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto)
 {
     engine::Engine& engine = run.Engine();
     std::optional<std::string> shared;
@@ -87,7 +90,6 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar)
     if (RecordingController* recorder = RecordingController::Instance)
         recorder->onSaveFailed.AddListener([&failure](std::string reason) { failure = "the recording failed: " + reason; });
 #endif
-    const engine::Sprite* firstPhoto = PhotoShown();
     const double lastEntry = run.Session().Entries().empty() ? 0.0 : run.Session().Entries().back().at;
     const double fps = 1.0 / engine.GetClock().NominalDelta();
     std::optional<double> saveStartedAt;
@@ -131,7 +133,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar)
         return outcome;
     }
     outcome.path = *shared;
-    const bool noPhoto = PhotoShown() == firstPhoto;
+    const bool noPhoto = PhotoShown() == scenePhoto;
     if (!SongLoaded() || noPhoto) {
         outcome.incomplete = !SongLoaded() && noPhoto ? "the song never loaded and no photo loaded: it is silent and blank"
                              : !SongLoaded()          ? "the song never loaded: it is silent"
@@ -163,7 +165,7 @@ int RunRender(const RenderOptions& options)
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return kExitUsage;
     }
-    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet);
+    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, PhotoShown());
     if (!outcome.path.empty()) std::printf("%s\n", outcome.path.c_str());
     if (!outcome.incomplete.empty()) std::fprintf(stderr, "zorvane: the video is written, but %s\n", outcome.incomplete.c_str());
     if (outcome.exitCode == kExitNoVideo) std::fprintf(stderr, "zorvane: the module's log is in %s\n", logPath.c_str());

@@ -32,7 +32,12 @@ struct RecordOutcome {
 // finished file to the share screen, or until it plainly will not (no save started, the
 // recorder failed, the module quit), printing why on standard error. A video whose song or
 // photos never loaded is written and reported with kExitIncomplete.
-[[nodiscard]] RecordOutcome RecordUntilShared(Headless& run, bool progressBar);
+// `scenePhoto`: what the photo display showed before the first frame; a video that ends on it
+// never showed a photo.
+[[nodiscard]] RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto);
+
+// The sprite on the photo display now.
+[[nodiscard]] const engine::Sprite* PhotoShown();
 
 // `zorvane render`: the launch and session files' run until the share hand-off. Returns the
 // process exit code.
