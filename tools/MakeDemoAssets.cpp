@@ -405,12 +405,14 @@ bool WriteLaunchFiles(const fs::path& folder)
     for (int i = 1; i <= 5; ++i) photos += (i > 1 ? "?" : "") + at("photo" + std::to_string(i) + ".png");
     const Members message = {
         {"object", Quote("ImageController")}, {"operation", Quote("GetImagesFromAndroid")}, {"text", Quote(photos)}};
-    // The photos arrive, then the whole slideshow (21.6 s for five photos) is recorded while
-    // the person tries a few effects.
-    std::string session = "[\n  " + Object({{"at", "0.5"}, {"message", Object(message)}}) + ",\n  " +
-                          Object({{"at", "0.5"}, {"record", "22"}});
-    for (const auto& [seconds, option] : {std::pair{"6", "StartGoldFx"}, {"11", "StartLiquid"}, {"16", "StartPlasmaRainbow"}})
+    // The photos arrive, the person tries a few effects, then presses save and keeps the
+    // watermark: `zorvane render` on these files records the slideshow and ends at the share screen.
+    std::string session = "[\n  " + Object({{"at", "0.5"}, {"message", Object(message)}});
+    for (const auto& [seconds, option] : {std::pair{"1", "StartGoldFx"}, {"2", "StartLiquid"}, {"3", "StartPlasmaRainbow"}})
         session += ",\n  " + Object({{"at", seconds}, {"call", Quote(std::string("EffectsController.") + option)}});
+    for (const auto& [seconds, button] :
+         {std::pair{"4", "BottomUI/SaveButton"}, {"4.5", "SaveUI/WatermarkDialog/Panel/WithWatermark"}})
+        session += ",\n  " + Object({{"at", seconds}, {"tap", Quote(button)}});
     session += "\n]\n";
     return WriteText(folder / "launch.json", launch + "\n") && WriteText(folder / "session.json", session);
 }

@@ -3,14 +3,11 @@
 #include "app/ModuleLog.hpp"
 #include "app/ProgressBar.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "zorvane/export/RecordingController.hpp"
 #include "zorvane/export/SavingController.hpp"
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/media/AudioController.hpp"
 #include "zorvane/media/ImageController.hpp"
-#if __has_include("zorvane/export/RecordingController.hpp")
-#include "zorvane/export/RecordingController.hpp"
-#define ZORVANE_HAVE_RECORDER 1
-#endif
 
 #include <chrono>
 #include <cstdio>
@@ -57,11 +54,7 @@ struct Progress {
 
 bool Recording()
 {
-#ifdef ZORVANE_HAVE_RECORDER
     return RecordingController::Instance && RecordingController::Instance->IsRecording();
-#else
-    return false;
-#endif
 }
 
 Progress RecordingProgress(double fps)
@@ -69,10 +62,8 @@ Progress RecordingProgress(double fps)
     Progress progress;
     const DataController* data = DataController::Instance;
     if (data) progress.total = static_cast<int64_t>((data->videoSeconds + 2.0) * fps);
-#ifdef ZORVANE_HAVE_RECORDER
     if (const RecordingController* recorder = RecordingController::Instance; recorder && recorder->cameraInput)
         progress.done = recorder->cameraInput->CommittedFrames();
-#endif
     return progress;
 }
 
@@ -86,10 +77,8 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
     run.Host().onHandOff = [&shared](std::string_view method, std::string_view text) {
         if (method == "openShareActivity" && !shared) shared = std::string(text);
     };
-#ifdef ZORVANE_HAVE_RECORDER
     if (RecordingController* recorder = RecordingController::Instance)
         recorder->onSaveFailed.AddListener([&failure](std::string reason) { failure = "the recording failed: " + reason; });
-#endif
     const double lastEntry = run.Session().Entries().empty() ? 0.0 : run.Session().Entries().back().at;
     const double fps = 1.0 / engine.GetClock().NominalDelta();
     std::optional<double> saveStartedAt;

@@ -1,6 +1,7 @@
 #include "app/Headless.hpp"
 #include "app/ScreenMap.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/render/SpriteAssets.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/RunCommand.hpp"
@@ -83,6 +84,7 @@ TEST(MakeCommand, RenderWritesTheVideoButExitsThreeWhenTheSongAndPhotosNeverLoad
         RegisterModuleTypes();
         engine::EngineConfig config;
         config.sceneDirectory = DefaultAssetDirectory() + "/scenes";
+        config.spriteLoader = [](std::string_view name) { return engine::LoadSpriteAsset(DefaultAssetDirectory(), name); };
         engine::Engine engine(std::move(config));
         std::string error;
         auto edit = ReadSceneNamed(DefaultAssetDirectory() + "/scenes", "EditScene", error);
