@@ -408,7 +408,8 @@ bool WriteLaunchFiles(const fs::path& folder)
     // The photos arrive, the person tries a few effects, then presses save and keeps the
     // watermark: `zorvane render` on these files records the slideshow and ends at the share screen.
     std::string session = "[\n  " + Object({{"at", "0.5"}, {"message", Object(message)}});
-    for (const auto& [seconds, option] : {std::pair{"1", "StartGoldFx"}, {"2", "StartLiquid"}, {"3", "StartPlasmaRainbow"}})
+    for (const auto& [seconds, option] :
+         {std::pair{"1", "StartGoldFx"}, {"2", "StartLiquid"}, {"3", "StartPlasmaRainbow"}})
         session += ",\n  " + Object({{"at", seconds}, {"call", Quote(std::string("EffectsController.") + option)}});
     for (const auto& [seconds, button] :
          {std::pair{"4", "BottomUI/SaveButton"}, {"4.5", "SaveUI/WatermarkDialog/Panel/WithWatermark"}})

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 #include <array>
-#include <filesystem>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -108,8 +108,7 @@ std::string BeatSummary(const std::vector<double>& beats)
     for (size_t i = 1; i < beats.size(); ++i) intervals.push_back(beats[i] - beats[i - 1]);
     std::sort(intervals.begin(), intervals.end());
     const size_t middle = intervals.size() / 2;
-    const double median =
-        intervals.size() % 2 ? intervals[middle] : (intervals[middle - 1] + intervals[middle]) / 2.0;
+    const double median = intervals.size() % 2 ? intervals[middle] : (intervals[middle - 1] + intervals[middle]) / 2.0;
     char text[96];
     std::snprintf(text, sizeof text, ", tempo %.1f BPM (median interval %.3f s)", 60.0 / median, median);
     return count + text;

@@ -109,7 +109,8 @@ std::string SongNameFor(const platform::SongTags& tags, const std::string& path)
 {
     std::string name = tags.title.empty() ? fs::path(path).stem().string() : tags.title;
     // The song descriptor is joined with "?": a question mark in the name is written full-width.
-    for (size_t at = name.find('?'); at != std::string::npos; at = name.find('?', at)) name.replace(at, 1, "\xEF\xBC\x9F");
+    for (size_t at = name.find('?'); at != std::string::npos; at = name.find('?', at))
+        name.replace(at, 1, "\xEF\xBC\x9F");
     return name;
 }
 
@@ -129,7 +130,8 @@ public:
 
     void Message(const std::string& object, const std::string& operation, const std::string& text)
     {
-        m_entries.push_back({{"at", m_at}, {"message", {{"object", object}, {"operation", operation}, {"text", text}}}});
+        m_entries.push_back(
+            {{"at", m_at}, {"message", {{"object", object}, {"operation", operation}, {"text", text}}}});
         m_at += kTapGap;
     }
     void Tap(const std::string& path)
@@ -172,7 +174,8 @@ public:
     std::vector<std::string> FieldsBeside(const engine::Scene& scene, const std::string& buttonPath) const
     {
         const engine::GameObject* object = scene.Find(buttonPath);
-        for (const engine::GameObject* holder = object ? object->Parent() : nullptr; holder; holder = holder->Parent()) {
+        for (const engine::GameObject* holder = object ? object->Parent() : nullptr; holder;
+             holder = holder->Parent()) {
             std::vector<std::string> fields;
             CollectFields(*holder, fields);
             if (!fields.empty()) return fields;
@@ -253,7 +256,8 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
     if (options.song.empty() || options.photos.empty()) problem = "make needs a SONG and at least one PHOTO";
     for (const std::string& photo : options.photos)
         if (problem.empty()) problem = PathProblem("photo", photo);
-    if (problem.empty() && !options.profileImage.empty()) problem = PathProblem("--profile-image", options.profileImage);
+    if (problem.empty() && !options.profileImage.empty())
+        problem = PathProblem("--profile-image", options.profileImage);
     if (problem.empty() && (!options.text1.empty() || !options.text2.empty()) && options.intro.empty())
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
     if (problem.empty() && !options.intro.empty() && options.text1.empty())
@@ -289,10 +293,9 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
     }
     if (!fs::is_directory(checked.outputFolder, ec) || ::access(checked.outputFolder.c_str(), W_OK) != 0)
         return Fail("the folder " + checked.outputFolder + " is not there or cannot be written"), false;
-    checked.logPath = !options.logPath.empty() ? options.logPath
-                      : checked.finalPath.empty()
-                          ? (fs::path(checked.outputFolder) / "zorvane.log").string()
-                          : fs::path(checked.finalPath).replace_extension(".log").string();
+    checked.logPath = !options.logPath.empty()    ? options.logPath
+                      : checked.finalPath.empty() ? (fs::path(checked.outputFolder) / "zorvane.log").string()
+                                                  : fs::path(checked.finalPath).replace_extension(".log").string();
 
     // The song and the photos are read now, so a bad one stops the command before it renders.
     checked.songPath = Absolute(options.song);
@@ -307,8 +310,7 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
     checked.thumbPath = checked.photos.front();
     if (!tags.coverArt.empty()) {
         const std::string cover = workFolder + "/cover" + tags.coverExtension;
-        if (WriteFile(cover, tags.coverArt.data(), tags.coverArt.size()) &&
-            platform::LoadImageFile(cover, 64).image)
+        if (WriteFile(cover, tags.coverArt.data(), tags.coverArt.size()) && platform::LoadImageFile(cover, 64).image)
             checked.thumbPath = cover;
     }
     return true;

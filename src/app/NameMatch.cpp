@@ -28,7 +28,7 @@ std::optional<std::string> MatchName(std::string_view asked, const std::vector<N
 const std::vector<NamedChoice>& IntroChoices()
 {
     static const std::vector<NamedChoice> kIntros = {
-        {"ClassicTheme", {"classic"}}, {"NeonHeartTheme", {"neon heart"}}, {"TravelTheme", {"travel"}},
+        {"ClassicTheme", {"classic"}},   {"NeonHeartTheme", {"neon heart"}}, {"TravelTheme", {"travel"}},
         {"ConfettiTheme", {"confetti"}}, {"FeatherTheme", {"feather"}},
     };
     return kIntros;

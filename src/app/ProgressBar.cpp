@@ -14,7 +14,8 @@ constexpr int kBarWidth = 30;
 std::string FormatProgress(int64_t framesDone, int64_t framesTotal, double fps, double wallSeconds)
 {
     const double fraction =
-        framesTotal > 0 ? std::clamp(static_cast<double>(framesDone) / static_cast<double>(framesTotal), 0.0, 1.0) : 0.0;
+        framesTotal > 0 ? std::clamp(static_cast<double>(framesDone) / static_cast<double>(framesTotal), 0.0, 1.0)
+                        : 0.0;
     const int filled = static_cast<int>(fraction * kBarWidth);
     std::string line = "[" + std::string(static_cast<size_t>(filled), '#') +
                        std::string(static_cast<size_t>(kBarWidth - filled), '.') + "]";
@@ -32,9 +33,9 @@ std::string FormatProgress(int64_t framesDone, int64_t framesTotal, double fps, 
 }
 
 ProgressBar::ProgressBar(bool enabled, std::FILE* out)
-    : m_out(out), m_enabled(enabled && out && ::isatty(::fileno(out)))
-{
-}
+    : m_out(out),
+      m_enabled(enabled && out && ::isatty(::fileno(out)))
+{}
 
 void ProgressBar::Show(int64_t framesDone, int64_t framesTotal, double fps)
 {
@@ -45,7 +46,8 @@ void ProgressBar::Show(int64_t framesDone, int64_t framesTotal, double fps)
     if (m_drawn && !last && now - m_lastDraw < std::chrono::milliseconds(100)) return;
     m_lastDraw = now;
     m_drawn = true;
-    const std::string line = FormatProgress(framesDone, framesTotal, fps, std::chrono::duration<double>(now - m_start).count());
+    const std::string line =
+        FormatProgress(framesDone, framesTotal, fps, std::chrono::duration<double>(now - m_start).count());
     // Clear to the end of the line: the text can get shorter as the time left shrinks.
     std::fprintf(m_out, "\r%s\033[K", line.c_str());
     std::fflush(m_out);

@@ -11,9 +11,9 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 namespace zorvane::app {
 namespace {
@@ -78,7 +78,8 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
         if (method == "openShareActivity" && !shared) shared = std::string(text);
     };
     if (RecordingController* recorder = RecordingController::Instance)
-        recorder->onSaveFailed.AddListener([&failure](std::string reason) { failure = "the recording failed: " + reason; });
+        recorder->onSaveFailed.AddListener(
+            [&failure](std::string reason) { failure = "the recording failed: " + reason; });
     const double lastEntry = run.Session().Entries().empty() ? 0.0 : run.Session().Entries().back().at;
     const double fps = 1.0 / engine.GetClock().NominalDelta();
     std::optional<double> saveStartedAt;
@@ -124,9 +125,10 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
     outcome.path = *shared;
     const bool noPhoto = PhotoShown() == scenePhoto;
     if (!SongLoaded() || noPhoto) {
-        outcome.incomplete = !SongLoaded() && noPhoto ? "the song never loaded and no photo loaded: it is silent and blank"
-                             : !SongLoaded()          ? "the song never loaded: it is silent"
-                                                      : "no photo loaded: it shows no photo";
+        outcome.incomplete = !SongLoaded() && noPhoto
+                                 ? "the song never loaded and no photo loaded: it is silent and blank"
+                             : !SongLoaded() ? "the song never loaded: it is silent"
+                                             : "no photo loaded: it shows no photo";
         outcome.exitCode = kExitIncomplete;
     }
     return outcome;
@@ -141,8 +143,9 @@ int RunRender(const RenderOptions& options)
     }
     ModuleLog log;
     std::string error;
-    const std::string logPath =
-        options.logPath.empty() ? (std::filesystem::path(options.outputFolder) / "zorvane.log").string() : options.logPath;
+    const std::string logPath = options.logPath.empty()
+                                    ? (std::filesystem::path(options.outputFolder) / "zorvane.log").string()
+                                    : options.logPath;
     if (!log.Open(logPath, options.verbose, error)) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return kExitUsage;
@@ -156,7 +159,8 @@ int RunRender(const RenderOptions& options)
     }
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, PhotoShown());
     if (!outcome.path.empty()) std::printf("%s\n", outcome.path.c_str());
-    if (!outcome.incomplete.empty()) std::fprintf(stderr, "zorvane: the video is written, but %s\n", outcome.incomplete.c_str());
+    if (!outcome.incomplete.empty())
+        std::fprintf(stderr, "zorvane: the video is written, but %s\n", outcome.incomplete.c_str());
     if (outcome.exitCode == kExitNoVideo) std::fprintf(stderr, "zorvane: the module's log is in %s\n", logPath.c_str());
     return outcome.exitCode;
 }

@@ -8,10 +8,10 @@ namespace zorvane::app {
 
 // Exit codes of the commands that make videos.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitNoVideo = 1;      // the run ended without a finished video
-inline constexpr int kExitUsage = 2;        // bad arguments or input files; nothing was rendered
-inline constexpr int kExitIncomplete = 3;   // the video is written, but the song or every photo failed
-inline constexpr int kExitUnexpected = 4;   // an unexpected failure (out of memory, a bug)
+inline constexpr int kExitNoVideo = 1;    // the run ended without a finished video
+inline constexpr int kExitUsage = 2;      // bad arguments or input files; nothing was rendered
+inline constexpr int kExitIncomplete = 3; // the video is written, but the song or every photo failed
+inline constexpr int kExitUnexpected = 4; // an unexpected failure (out of memory, a bug)
 
 struct RenderOptions {
     HeadlessOptions run;

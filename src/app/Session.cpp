@@ -195,7 +195,8 @@ void SessionPlayer::Run(engine::Engine& engine, size_t index)
         engine::Button* button = target ? target->GetComponent<engine::Button>() : nullptr;
         engine::InputField* field = target ? target->GetComponent<engine::InputField>() : nullptr;
         if (tap ? !button : !field)
-            return Report(onProblem, index, std::string(tap ? "no button" : "no input field") + " at '" + e.object + "'");
+            return Report(onProblem, index,
+                          std::string(tap ? "no button" : "no input field") + " at '" + e.object + "'");
         if (!target->ActiveInHierarchy())
             return Report(onProblem, index,
                           std::string(tap ? "the button" : "the input field") + " at '" + e.object + "' is not shown");

@@ -76,8 +76,8 @@ int Parse(CLI::App& app, int argc, char** argv)
         names += (names.empty() ? "" : ", ") + sub->get_name();
         known = known || sub->get_name() == command;
     }
-    const std::string hint = known ? "Run 'zorvane " + command + " --help' for its options."
-                                   : "Run 'zorvane --help' for the commands.";
+    const std::string hint =
+        known ? "Run 'zorvane " + command + " --help' for its options." : "Run 'zorvane --help' for the commands.";
     if (!command.empty() && !known) {
         std::fprintf(stderr, "zorvane: unknown command '%s' (the commands are %s). %s\n", command.c_str(),
                      names.c_str(), hint.c_str());
@@ -168,7 +168,8 @@ int Main(int argc, char** argv)
     renderCommand->add_option("-o", render.outputFolder, "output folder")->capture_default_str();
     renderCommand->add_flag("--quiet", render.quiet, "no progress bar");
     renderCommand->add_flag("--verbose", render.verbose, "the module's log on standard error too");
-    renderCommand->add_option("--log", render.logPath, "the module's log file (default: zorvane.log in the output folder)");
+    renderCommand->add_option("--log", render.logPath,
+                              "the module's log file (default: zorvane.log in the output folder)");
 
     zorvane::app::MakeOptions make;
     make.assetDirectory = options.assetDirectory;

@@ -1,6 +1,6 @@
-#include "app/NameMatch.hpp"
-#include "app/MakeCommand.hpp"
 #include "app/Headless.hpp"
+#include "app/MakeCommand.hpp"
+#include "app/NameMatch.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/RunCommand.hpp"
@@ -129,7 +129,8 @@ TEST(NameMatch, NamesMatchInAnyLetterCaseAndSpacingButNotByPrefix)
          })
         EXPECT_EQ(MatchName(c.asked, c.choices), c.name) << "'" << c.asked << "'";
     // No two names a person may type fold to the same key, so every name reaches its own choice.
-    for (const std::vector<NamedChoice>* choices : std::vector<const std::vector<NamedChoice>*>{&themes, &effects, &IntroChoices()}) {
+    for (const std::vector<NamedChoice>* choices :
+         std::vector<const std::vector<NamedChoice>*>{&themes, &effects, &IntroChoices()}) {
         std::set<std::string> keys;
         size_t names = 0;
         for (const NamedChoice& choice : *choices) {

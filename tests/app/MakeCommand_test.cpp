@@ -84,7 +84,9 @@ TEST(MakeCommand, RenderWritesTheVideoButExitsThreeWhenTheSongAndPhotosNeverLoad
         RegisterModuleTypes();
         engine::EngineConfig config;
         config.sceneDirectory = DefaultAssetDirectory() + "/scenes";
-        config.spriteLoader = [](std::string_view name) { return engine::LoadSpriteAsset(DefaultAssetDirectory(), name); };
+        config.spriteLoader = [](std::string_view name) {
+            return engine::LoadSpriteAsset(DefaultAssetDirectory(), name);
+        };
         engine::Engine engine(std::move(config));
         std::string error;
         auto edit = ReadSceneNamed(DefaultAssetDirectory() + "/scenes", "EditScene", error);
@@ -98,8 +100,7 @@ TEST(MakeCommand, RenderWritesTheVideoButExitsThreeWhenTheSongAndPhotosNeverLoad
                            << R"("}])";
     const auto result = RunZorvane({"render", "--launch", launch, "--session", session, "-o", dir});
     EXPECT_EQ(result.exitCode, 3) << result.err;
-    EXPECT_NE(result.err.find("the video is written, but the song never loaded and no photo loaded"),
-              std::string::npos)
+    EXPECT_NE(result.err.find("the video is written, but the song never loaded and no photo loaded"), std::string::npos)
         << result.err;
     ASSERT_EQ(result.out.rfind(dir + "/ZR_", 0), 0u) << result.out;
     const std::string video = result.out.substr(0, result.out.size() - 1);

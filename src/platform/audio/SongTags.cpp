@@ -37,9 +37,7 @@ SongTags ReadSongTags(const std::string& path)
     std::error_code code;
     const std::filesystem::file_status kind = std::filesystem::status(path, code);
     if (!std::filesystem::is_regular_file(kind)) {
-        tags.error = !std::filesystem::exists(kind) ? "no such file"
-                     : code                           ? code.message()
-                                                      : "not a file";
+        tags.error = !std::filesystem::exists(kind) ? "no such file" : code ? code.message() : "not a file";
         return tags;
     }
     AVDictionary* options = nullptr;

@@ -66,7 +66,8 @@ bool WriteBandPlot(const std::string& path, const std::vector<std::array<float, 
     const double pxPerSecond = plotWidth / seconds;
     const int width = static_cast<int>(kLeft + plotWidth + kRight);
     const int height = static_cast<int>(kTop + plotHeight + kBottom);
-    std::unique_ptr<cairo_surface_t, SurfaceFree> surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
     std::unique_ptr<cairo_t, ContextFree> owner(cairo_create(surface.get()));
     cairo_t* cr = owner.get();
     cairo_set_source_rgb(cr, 0.08, 0.08, 0.10);

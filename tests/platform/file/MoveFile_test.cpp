@@ -24,8 +24,8 @@ TEST(MoveFile, RenamesWithoutEverReplacingUnlessAsked)
         bool moved;
     };
     int n = 0;
-    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{true, true, true},
-                         Case{false, true, true}}) {
+    for (const Case c :
+         {Case{false, false, true}, Case{true, false, false}, Case{true, true, true}, Case{false, true, true}}) {
         const std::string dir = testing::TempFolder("move-" + std::to_string(++n));
         const std::string from = dir + "/ZR_new.mp4", to = dir + "/video.mp4";
         std::ofstream(from) << "new";
