@@ -439,7 +439,14 @@ int RunMake(const MakeOptions& options)
     std::string error;
     if (!work.Make(error)) return Fail(error), kExitNoVideo;
     Checked checked;
-    if (!CheckArguments(options, checked, work.Path())) return kExitUsage;
+    {
+        // The log file is not open yet, and standard output is for the video's path: what the
+        // libraries say of a bad file is left out, the problem is reported in a line of ours.
+        const platform::Log::Sink previous = platform::Log::SetSink(nullptr);
+        const bool good = CheckArguments(options, checked, work.Path());
+        platform::Log::SetSink(previous);
+        if (!good) return kExitUsage;
+    }
 
     const std::string launchPath = work.Path() + "/launch.json";
     const std::string launchText = LaunchFor(options, checked).dump(2);
