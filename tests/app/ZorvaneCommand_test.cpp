@@ -1,8 +1,13 @@
 // Hostile inputs and faults through the `zorvane` executable itself: every case ends with a
 // clear line and its exit code, never an abort or a hang, and loses no file that was there.
+#include "app/Headless.hpp"
+#include "app/ScreenMap.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/render/SpriteAssets.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/ImageFixtures.hpp"
+#include "zorvane/ModuleTypes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -165,17 +170,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInputs, ::testing::Values(
     HostileCase{"SessionFramesText", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--session", i.Session("s1.json", R"([{"at": 1, "key": "back", "frames": "x"}])")}; }, 2, "entry 0 \"frames\" must be a whole number from 1 to 36000"},
     HostileCase{"SessionFramesHuge", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--session", i.Session("s2.json", R"([{"at": 1, "key": "back", "frames": 1e20}])")}; }, 2, "entry 0 \"frames\" must be a whole number"},
     HostileCase{"SessionFramesWrapping", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--session", i.Session("s3.json", R"([{"at": 1, "key": "back", "frames": 4294967297}])")}; }, 2, "entry 0 \"frames\" must be a whole number"},
-    HostileCase{"SessionRecordHuge", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--session", i.Session("s4.json", R"([{"at": 0, "record": 1e300}])")}; }, 2, "entry 0 \"record\" must be between 0 and 1200"},
-    HostileCase{"SessionRecordEndless", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--session", i.Session("s5.json", R"([{"at": 0, "record": 1e9}])")}; }, 2, "entry 0 \"record\" must be between 0 and 1200"},
-    HostileCase{"SessionAtEndless", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--session", i.Session("s6.json", R"([{"at": 1e9, "record": 1}])")}; }, 2, "entry 0 \"at\" " + kRange3600},
-    HostileCase{"SessionOverlappingRecordings", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--session", i.Session("s7.json", R"([{"at": 0, "record": 2}, {"at": 1, "record": 2}])")}; }, 2, "one recording runs at a time"},
+    HostileCase{"SessionAtEndless", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--session", i.Session("s6.json", R"([{"at": 1e9, "tap": "BottomUI/SaveButton"}])")}; }, 2, "entry 0 \"at\" " + kRange3600},
     HostileCase{"RenderLogFifo", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--log", i.fifo}; }, 2, "log file <fifo> cannot be written: No such device or address"},
-    HostileCase{"SnapshotHugeFrame", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1", "--width", "100000", "--height", "100000", "-o", i.dir + "/f.png"}; }, 105, "--width: Value 100000 not in range 1 to 8192"},
-    HostileCase{"SnapshotAtInfinity", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "inf", "-o", i.dir + "/f.png"}; }, 105, "--at: inf must be a finite number"},
-    HostileCase{"SnapshotAtNan", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "nan", "-o", i.dir + "/f.png"}; }, 105, "--at: nan must be a finite number"},
-    HostileCase{"SnapshotAtEndless", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1e9", "-o", i.dir + "/f.png"}; }, 105, "--at: 1e9 " + kRange3600},
+    HostileCase{"SnapshotHugeFrame", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1", "--width", "100000", "--height", "100000", "-o", i.dir + "/f.png"}; }, 2, "--width: Value 100000 not in range 1 to 8192"},
+    HostileCase{"SnapshotAtInfinity", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "inf", "-o", i.dir + "/f.png"}; }, 2, "--at: inf must be a finite number"},
+    HostileCase{"SnapshotAtNan", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "nan", "-o", i.dir + "/f.png"}; }, 2, "--at: nan must be a finite number"},
+    HostileCase{"SnapshotAtEndless", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1e9", "-o", i.dir + "/f.png"}; }, 2, "--at: 1e9 " + kRange3600},
     HostileCase{"SnapshotOntoADevice", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "0.1", "-o", "/dev/full"}; }, 2, "cannot write '/dev/full': not a regular file; it is left as it is"},
-    HostileCase{"RunSecondsNan", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--seconds", "nan"}; }, 105, "--seconds: nan must be a finite number"},
+    HostileCase{"RunSecondsNan", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--seconds", "nan"}; }, 2, "--seconds: nan must be a finite number"},
     HostileCase{"BandsFromDevZero", [](const Inputs&) { return Args{"beats", "--bands-csv", "/dev/zero"}; }, 2, "bands file /dev/zero: line 1 is longer than 4096 bytes"},
     HostileCase{"SongFifo", [](const Inputs& i) { return Args{"beats", i.fifo}; }, 2, "'<fifo>' is not a regular file"},
     HostileCase{"SongFolder", [](const Inputs& i) { return Args{"beats", i.dir}; }, 2, "'<dir>' is not a regular file"},
@@ -211,11 +213,29 @@ protected:
           out(testing::TempFolder("render_faults")),
           logs(testing::TempFolder("render_logs"))
     {}
-    std::vector<std::string> Render(double seconds) const
+    // A save pressed at once: one photo gives 25 seconds and the end splash.
+    std::vector<std::string> Render() const
     {
         const std::string session =
-            inputs.Session("record.json", "[{\"at\": 0, \"record\": " + std::to_string(seconds) + "}]");
-        return {"render", "--quiet", "-o", out, "--launch", inputs.launch, "--session", session};
+            inputs.Session("save.json", "[{\"at\": 0, \"tap\": \"" + SaveButton() + "\"}, {\"at\": 0.1, \"tap\": \"" +
+                                            ChoiceButton() + "\"}]");
+        return {"render",   "--quiet",     "-o",        out,    "--log", logs + "/render.log",
+                "--launch", inputs.launch, "--session", session};
+    }
+    static std::string SaveButton() { return Button("OpenWatermarkDialog"); }
+    static std::string ChoiceButton() { return Button("WithWatermark"); }
+    static std::string Button(const std::string& operation)
+    {
+        RegisterModuleTypes();
+        engine::EngineConfig config;
+        config.sceneDirectory = DefaultAssetDirectory() + "/scenes";
+        config.spriteLoader = [](std::string_view name) {
+            return engine::LoadSpriteAsset(DefaultAssetDirectory(), name);
+        };
+        engine::Engine engine(std::move(config));
+        std::string error;
+        const auto edit = ReadSceneNamed(DefaultAssetDirectory() + "/scenes", "EditScene", error);
+        return edit ? ScreenMap(*edit).ButtonFor("SavingController", operation) : std::string();
     }
     std::vector<std::string> FinalFiles() const
     {
@@ -256,7 +276,7 @@ std::string WaitForPart(const std::string& folder, uintmax_t bytes, pid_t writer
 
 TEST_F(RenderFaults, AKilledRenderLeavesNoFinalFileAndTheNextRunCleansItsPart)
 {
-    const pid_t render = Spawn(Render(20.0), logs);
+    const pid_t render = Spawn(Render(), logs);
     const std::string part = WaitForPart(out, 64 * 1024, render);
     ASSERT_FALSE(part.empty());
     ::kill(render, SIGKILL);
@@ -265,10 +285,10 @@ TEST_F(RenderFaults, AKilledRenderLeavesNoFinalFileAndTheNextRunCleansItsPart)
     EXPECT_EQ(FinalFiles(), std::vector<std::string>{});
     EXPECT_EQ(testing::FolderNames(out), std::vector<std::string>{part});
 
-    const Outcome next = RunZorvane(Render(0.5));
+    const Outcome next = RunZorvane(Render());
     EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_NE(next.err.find("removed '" + out + "/" + part + "', left by a stopped run"), std::string::npos)
-        << next.err;
+    EXPECT_NE(testing::FileText(logs + "/render.log").find("removed '" + out + "/" + part + "', left by a stopped run"),
+              std::string::npos);
     ASSERT_EQ(FinalFiles().size(), 1u);
     EXPECT_EQ(testing::FolderNames(out), FinalFiles());
     EXPECT_EQ(next.out, out + "/" + FinalFiles()[0] + "\n");
@@ -284,8 +304,8 @@ TEST_F(RenderFaults, AFullDiskFailsTheWriteAndLosesNothingThatWasThere)
         << snapshot.err;
     EXPECT_EQ(testing::FileText(out + "/frame.png"), "an earlier snapshot");
 
-    const Outcome render = RunZorvane(Render(2.0), 64 * 1024);
-    EXPECT_EQ(render.exitCode, 3);
+    const Outcome render = RunZorvane(Render(), 64 * 1024);
+    EXPECT_EQ(render.exitCode, 1);
     EXPECT_NE(render.err.find("File too large"), std::string::npos) << render.err;
     EXPECT_EQ(testing::FolderNames(out), std::vector<std::string>{"frame.png"});
 }
