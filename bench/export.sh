@@ -24,13 +24,8 @@ for i in 1 2 3 4 5; do
     ffmpeg -v error -i "$work/demo/photo$i.png" -vf scale=4000:3000 -q:v 3 "$work/p$i.jpg"
 done
 cp "$work/demo/demo-song.wav" "$work/song.wav"
-make_video() { # song, then the command's other words
-    local song=$1
-    shift
-    echo "$build/zorvane" make "$song" "$work"/p{1,2,3,4,5}.jpg --theme "Lovely Rain" --effect Gold \
-        -o "$work/ours.mp4" --force --quiet --log /dev/null "$@"
-}
-read -ra ours <<<"$(make_video "$work/song.wav")"
+ours=("$build/zorvane" make "$work/song.wav" "$work"/p{1,2,3,4,5}.jpg --theme "Lovely Rain" --effect Gold
+    -o "$work/ours.mp4" --force --quiet --log /dev/null)
 
 # (a): the frames ours encodes, as raw yuv420p, taken from our own output once.
 "${ours[@]}" >/dev/null
@@ -51,7 +46,8 @@ b=(ffmpeg -y -loop 1 -t 6.2 -i "$work/p1.jpg" -loop 1 -t 6.2 -i "$work/p2.jpg"
     -map "[v]" -map 5:a -c:v libx264 -preset veryfast -c:a aac -t 30 "$work/b.mp4")
 # The 10-minute song: the demo song over and over.
 ffmpeg -v error -stream_loop -1 -i "$work/demo/demo-song.wav" -t 600 "$work/song600.wav"
-read -ra ours600 <<<"$(make_video "$work/song600.wav")"
+ours600=("${ours[@]}")
+ours600[2]=$work/song600.wav
 
 col() { # the median of field k of the lines that follow
     local k=$1
