@@ -141,8 +141,14 @@ int RunRender(const RenderOptions& options)
         std::fprintf(stderr, "zorvane: -o %s is not a folder\n", options.outputFolder.c_str());
         return kExitUsage;
     }
-    ModuleLog log;
+    // A bad launch or session file is refused before the log file is made.
     std::string error;
+    if (!LaunchFile::Read(options.run.launchPath, error) ||
+        (!options.run.sessionPath.empty() && !ReadSession(options.run.sessionPath, error))) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return kExitUsage;
+    }
+    ModuleLog log;
     const std::string logPath = options.logPath.empty()
                                     ? (std::filesystem::path(options.outputFolder) / "zorvane.log").string()
                                     : options.logPath;

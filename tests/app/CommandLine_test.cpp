@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -80,6 +81,8 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint)
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown << "\n" << result.err;
         EXPECT_EQ(result.out, "") << shown;
     }
+    // A refused render made no log file where it was run.
+    EXPECT_FALSE(std::filesystem::exists("zorvane.log"));
     // Nothing was written over or beside the file that was there.
     std::ifstream taken(in.other);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(taken), {}), "a video made before");
