@@ -51,14 +51,19 @@ TEST(MakeCommand, MakesAPhonePlayableVideoUnderTheAskedName)
                                                  platform::AudioFileFormat::Wav, error);
     ASSERT_TRUE(song) << error;
     const std::string video = dir + "/clip.mp4";
-    const auto result = RunZorvane({"make", *song, Photo(in, "a.png", 200), Photo(in, "b.png", 40), "--theme",
-                                    "lovely rain", "--effect", "GOLD", "--caption", "Hello", "-o", video});
+    const auto result =
+        RunZorvane({"make", *song, Photo(in, "a.png", 200), Photo(in, "b.png", 40), "--theme", "lovely rain",
+                    "--effect", "GOLD", "--caption", "Hello", "--intro", "CLASSIC", "--text1", "Hi", "-o", video});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, video + "\n");
     EXPECT_EQ(result.err, ""); // no terminal: no progress bar, and the log is in its file
     // The video under its name and the log beside it; no recorder's name left behind.
     EXPECT_EQ(MakeFiles(dir), (std::vector<std::string>{"clip.log", "clip.mp4"}));
-    EXPECT_NE(Slurp(dir + "/clip.log").find("Saved recording to: "), std::string::npos);
+    // Every tap found its control: the caption, the intro's text and the save went through.
+    const std::string log = Slurp(dir + "/clip.log");
+    EXPECT_EQ(log.find("make: session entry"), std::string::npos) << log;
+    for (const char* line : {"mil gaya Hello", "INTRRRRRClassicTheme", "YYYY ClassicTheme", "Saved recording to: "})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
     const auto info = testing::ProbeVideoFile(video, error);
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->videoCodec, "h264");
