@@ -11,7 +11,9 @@
 #include "zorvane/particles/ParticleText.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
 #include "zorvane/particles/ParticlesThemeController.hpp"
+#include "zorvane/themes/IntroController.hpp"
 
+#include <optional>
 #include <string>
 
 namespace zorvane {
@@ -133,7 +135,14 @@ engine::Routine SavingController::StartRecordingAfter(float time)
     const ImageController* images = ImageController::Instance;
     if (PhotoCount() > 0 && images->imageStatus)
         if (auto* photo = images->imageStatus->GetComponent<engine::Image>()) photo->sprite = images->allSprite.front();
-    StartFadeInFadeOut();
+    // An intro restarts the slideshow itself, from its closing event, while saveStart is set.
+    std::optional<std::string> intro;
+    if (IntroController* intros = IntroController::Instance; intros && intros->IsAlive()) {
+        intros->StartIntroTheme();
+        intro = intros->introThemename;
+    }
+    Debug::Log("Intro Theme Name " + intro.value_or(""));
+    if (!intro || intro->empty()) StartFadeInFadeOut();
 }
 
 void SavingController::StartFadeInFadeOut()

@@ -9,6 +9,7 @@
 #include "zorvane/particles/ParticleText.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
 #include "zorvane/particles/ParticlesThemeController.hpp"
+#include "zorvane/themes/IntroController.hpp"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,51 @@ TEST_F(SaveFlowTest, ASecondChoiceWhileSavingIsIgnored)
     EXPECT_EQ(FilesInFolder().size(), 1u);
     EXPECT_EQ(Count("imagecanafter"), 1);
 }
+
+// An intro that closes three seconds after it starts, as the intro objects' animations do.
+constexpr const char* kIntroScene = R"({"name": "Intros", "objects": [
+    {"name": "IntroUI", "components": [{"type": "Canvas", "fields": {"renderMode": "ScreenSpaceCamera"}}, {"type": "CanvasScaler"},
+        {"type": "IntroController", "fields": {"travelTheme": "IntroUI/Travel", "themeUiPanel": "IntroUI"}}],
+     "children": [{"name": "Travel", "active": false, "components": [{"type": "AnimationEvents"},
+        {"type": "Animator", "fields": {"controller": {"states": [{"name": "Play", "clip": {"length": 3,
+            "curves": [{"path": "", "property": "scale.x", "keys": [[0, 1], [3, 1]]}],
+            "events": [{"time": 3, "operation": "ClosingTheme"}]}}]}}}]}]}]})";
+
+struct IntroCase {
+    const char* name;
+    std::optional<std::string> intro;
+    int restartAfterFrames; // from the recorder's first frame
+};
+
+class SlideshowRestart : public SaveFlowTest, public ::testing::WithParamInterface<IntroCase> {};
+
+TEST_P(SlideshowRestart, WaitsForTheIntrosClosingEvent)
+{
+    world->Load(kIntroScene);
+    world->Frames(1);
+    IntroController::Instance->introThemename = GetParam().intro;
+    SetPhotos(2);
+    saving().WithWatermark();
+    int64_t started = -1;
+    for (int i = 0; i < 200 && FrameOf("ImageController Count more ") < 0; ++i) {
+        world->Frames(1);
+        if (started < 0 && recorder().IsRecording()) started = world->engine.FrameCount();
+    }
+    ASSERT_GE(started, 0);
+    EXPECT_EQ(FrameOf("Intro Theme Name " + GetParam().intro.value_or("")), started);
+    EXPECT_EQ(FrameOf("ImageController Count more ") - started, GetParam().restartAfterFrames);
+    EXPECT_EQ(Count("ImageController Count more "), 1);
+    if (GetParam().intro == "TravelTheme") {
+        EXPECT_EQ(FrameOf("Closing Object6"), FrameOf("ImageController Count more "));
+        EXPECT_FALSE(world->Object("IntroUI/Travel").ActiveSelf()) << "the edit screen is in front: it stays closed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlideshowRestart,
+                         ::testing::Values(IntroCase{"NoIntroScene", std::nullopt, 0},
+                                           IntroCase{"LeftWithoutIntro", "", 0},
+                                           IntroCase{"TravelTheme", "TravelTheme", 90}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A recorder that cannot make the file, at the start or at the finish.
 enum class Breakage { FolderMissingAtStart, FolderRemovedWhileRecording };
