@@ -9,7 +9,8 @@
 # Prints, for all cores and for two (`taskset -c 0,1`, a phone's few), wall and processor time
 # (user + system) as medians of RUNS runs taken in turn (ours, a, b, ours, a, b...), the ratios
 # the targets are set on, and our peak memory with the 30-second song and with a 10-minute one.
-# Usage: bench/export.sh [BUILD_DIR]   (RUNS=3 by default; CORES=N: the few-core runs on N cores)
+# Usage: bench/export.sh [BUILD_DIR]   (RUNS=3 by default; CORES=N: the few-core runs on N cores;
+# THEME="Jesus" opens that in-app particle theme instead of "Lovely Rain")
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 build=${1:-build}
@@ -24,7 +25,7 @@ for i in 1 2 3 4 5; do
     ffmpeg -v error -i "$work/demo/photo$i.png" -vf scale=4000:3000 -q:v 3 "$work/p$i.jpg"
 done
 cp "$work/demo/demo-song.wav" "$work/song.wav"
-ours=("$build/zorvane" make "$work/song.wav" "$work"/p{1,2,3,4,5}.jpg --theme "Lovely Rain" --effect Gold
+ours=("$build/zorvane" make "$work/song.wav" "$work"/p{1,2,3,4,5}.jpg --theme "${THEME:-Lovely Rain}" --effect Gold
     -o "$work/ours.mp4" --force --quiet --log /dev/null)
 
 # (a): the frames ours encodes, as raw yuv420p, taken from our own output once.

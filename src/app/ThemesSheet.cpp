@@ -66,28 +66,6 @@ GameObject& AddCanvas(engine::Scene& scene, const char* name, int sortingOrder)
     return canvas;
 }
 
-// A dusk-blue to warm gradient with a soft light, for a sheet made without a photo.
-std::shared_ptr<engine::Texture> GradientPhoto()
-{
-    auto texture = std::make_shared<engine::Texture>();
-    texture->width = 960;
-    texture->height = 720;
-    texture->source = "gradient photo";
-    texture->rgba.resize(static_cast<size_t>(texture->width) * texture->height * 4);
-    for (int y = 0; y < texture->height; ++y)
-        for (int x = 0; x < texture->width; ++x) {
-            const float v = static_cast<float>(y) / static_cast<float>(texture->height);
-            const float dx = (x - 480.0f) / 480.0f, dy = (y - 300.0f) / 360.0f;
-            const float light = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
-            uint8_t* p = &texture->rgba[(static_cast<size_t>(y) * texture->width + x) * 4];
-            p[0] = static_cast<uint8_t>(std::min(255.0f, 70.0f + 150.0f * v + 60.0f * light));
-            p[1] = static_cast<uint8_t>(std::min(255.0f, 110.0f + 60.0f * v + 60.0f * light));
-            p[2] = static_cast<uint8_t>(std::min(255.0f, 170.0f - 40.0f * v + 40.0f * light));
-            p[3] = 255;
-        }
-    return texture;
-}
-
 void CopyTile(const platform::RgbaImage& tile, int index, platform::RgbaImage& sheet)
 {
     const int x0 = index % kColumns * kTileWidth, y0 = index / kColumns * kCellHeight;
@@ -118,6 +96,70 @@ void DrawLabel(platform::TextRenderer& text, const char* name, int index, platfo
 
 } // namespace
 
+std::shared_ptr<const engine::Texture> GradientPhoto()
+{
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = 960;
+    texture->height = 720;
+    texture->source = "gradient photo";
+    texture->rgba.resize(static_cast<size_t>(texture->width) * texture->height * 4);
+    for (int y = 0; y < texture->height; ++y)
+        for (int x = 0; x < texture->width; ++x) {
+            const float v = static_cast<float>(y) / static_cast<float>(texture->height);
+            const float dx = (x - 480.0f) / 480.0f, dy = (y - 300.0f) / 360.0f;
+            const float light = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            uint8_t* p = &texture->rgba[(static_cast<size_t>(y) * texture->width + x) * 4];
+            p[0] = static_cast<uint8_t>(std::min(255.0f, 70.0f + 150.0f * v + 60.0f * light));
+            p[1] = static_cast<uint8_t>(std::min(255.0f, 110.0f + 60.0f * v + 60.0f * light));
+            p[2] = static_cast<uint8_t>(std::min(255.0f, 170.0f - 40.0f * v + 40.0f * light));
+            p[3] = 255;
+        }
+    return texture;
+}
+
+ThemesStage::ThemesStage(Key, const std::string& assetDirectory) : m_engine(Config(assetDirectory)) {}
+
+engine::EngineConfig ThemesStage::Config(const std::string& assetDirectory)
+{
+    RegisterModuleTypes();
+    engine::EngineConfig config;
+    config.assetDirectory = assetDirectory;
+    config.spriteLoader = [assetDirectory](std::string_view name) {
+        return engine::LoadSpriteAsset(assetDirectory, name);
+    };
+    return config;
+}
+
+std::unique_ptr<ThemesStage> ThemesStage::Build(const std::string& assetDirectory,
+                                                std::shared_ptr<const engine::Texture> photo, std::string& error)
+{
+    auto stage = std::make_unique<ThemesStage>(Key{}, assetDirectory);
+    engine::Scene& scene = stage->m_engine.CreateScene("Themes");
+    stage->m_camera = &AddObject(scene, nullptr, "Main Camera").AddComponent<engine::Camera>();
+    stage->m_camera->isMain = true;
+    stage->m_camera->backgroundColor = engine::Color::FromBytes(16, 16, 24, 255);
+    auto& image = AddObject(scene, &AddCanvas(scene, "PhotoCanvas", 0), "Photo").AddComponent<engine::Image>();
+    image.sprite = engine::Sprite::WholeTexture(std::move(photo), {0.5f, 0.5f}, 100.0f);
+    image.size = {720.0f, 1280.0f};
+    image.preserveAspect = true;
+    GameObject& portion = AddObject(scene, &AddCanvas(scene, "ThemeUI", 1), "ThemePortion");
+    for (size_t i = 0; i < kSheetThemes.size(); ++i) {
+        const std::string folder = kSheetThemes[i].folder;
+        auto theme = engine::SceneReader::InstantiateFile(assetDirectory + "/themes/" + folder + "/" + folder + ".json",
+                                                          error, assetDirectory);
+        if (!theme) return nullptr;
+        theme->SetActive(false);
+        stage->m_themes[i] = &portion.AddChild(std::move(theme));
+    }
+    stage->m_engine.Wake(scene);
+    return stage;
+}
+
+const char* ThemesStage::HostName(int index)
+{
+    return kSheetThemes.at(static_cast<size_t>(index)).hostName;
+}
+
 bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
 {
     std::shared_ptr<const engine::Texture> texture =
@@ -126,32 +168,9 @@ bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
         error = "themes sheet: cannot read the photo '" + options.photoPath + "'";
         return false;
     }
-    RegisterModuleTypes();
-    engine::EngineConfig config;
-    config.assetDirectory = options.assetDirectory;
-    config.spriteLoader = [assets = options.assetDirectory](std::string_view name) {
-        return engine::LoadSpriteAsset(assets, name);
-    };
-    engine::Engine engine(std::move(config));
-    engine::Scene& scene = engine.CreateScene("ThemesSheet");
-    auto& camera = AddObject(scene, nullptr, "Main Camera").AddComponent<engine::Camera>();
-    camera.isMain = true;
-    camera.backgroundColor = engine::Color::FromBytes(16, 16, 24, 255);
-    auto& photo = AddObject(scene, &AddCanvas(scene, "PhotoCanvas", 0), "Photo").AddComponent<engine::Image>();
-    photo.sprite = engine::Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
-    photo.size = {720.0f, 1280.0f};
-    photo.preserveAspect = true;
-    GameObject& portion = AddObject(scene, &AddCanvas(scene, "ThemeUI", 1), "ThemePortion");
-    std::array<GameObject*, kSheetThemes.size()> themes{};
-    for (size_t i = 0; i < kSheetThemes.size(); ++i) {
-        const std::string folder = kSheetThemes[i].folder;
-        auto theme = engine::SceneReader::InstantiateFile(
-            options.assetDirectory + "/themes/" + folder + "/" + folder + ".json", error, options.assetDirectory);
-        if (!theme) return false;
-        theme->SetActive(false);
-        themes[i] = &portion.AddChild(std::move(theme));
-    }
-    engine.Wake(scene);
+    const std::unique_ptr<ThemesStage> stage = ThemesStage::Build(options.assetDirectory, std::move(texture), error);
+    if (!stage) return false;
+    engine::Engine& engine = stage->Engine();
 
     engine::SceneRenderer renderer;
     platform::TextRenderer labels;
@@ -162,13 +181,13 @@ bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
     for (size_t i = 3; i < sheet.pixels.size(); i += 4) sheet.pixels[i] = 255;
     const int frames = std::max(1, static_cast<int>(std::lround(options.atSeconds * 30.0)));
     for (size_t i = 0; i < kSheetThemes.size(); ++i) {
-        themes[i]->SetActive(true);
+        stage->Theme(static_cast<int>(i)).SetActive(true);
         for (int f = 0; f < frames; ++f) engine.Step();
-        renderer.Render(engine, camera, frame);
+        renderer.Render(engine, stage->Camera(), frame);
         frame.CopyTo(tile);
         CopyTile(tile, static_cast<int>(i), sheet);
         DrawLabel(labels, kSheetThemes[i].hostName, static_cast<int>(i), sheet);
-        themes[i]->SetActive(false);
+        stage->Theme(static_cast<int>(i)).SetActive(false);
     }
     return platform::WritePng(sheet, options.outputPath, error);
 }

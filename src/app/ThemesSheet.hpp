@@ -1,10 +1,48 @@
 #pragma once
 
+#include "engine/core/Engine.hpp"
+#include "engine/ui/Widgets.hpp"
+
 #include <CLI/CLI.hpp>
 
+#include <array>
+#include <memory>
 #include <string>
 
 namespace zorvane::app {
+
+// The seventeen in-app theme prefabs under a theme canvas over a photo on a 720x1280 screen, each
+// inactive until shown: what the themes sheet and the themes benchmark draw.
+class ThemesStage {
+public:
+    static constexpr int kThemeCount = 17;
+
+    // Null with `error` set when a theme's prefab cannot be read.
+    [[nodiscard]] static std::unique_ptr<ThemesStage>
+    Build(const std::string& assetDirectory, std::shared_ptr<const engine::Texture> photo, std::string& error);
+    [[nodiscard]] static const char* HostName(int index); // in the theme panel's order
+
+    struct Key { // only Build makes a stage
+    private:
+        friend class ThemesStage;
+        Key() = default;
+    };
+    ThemesStage(Key, const std::string& assetDirectory);
+
+    engine::Engine& Engine() { return m_engine; }
+    [[nodiscard]] const engine::Camera& Camera() const { return *m_camera; }
+    engine::GameObject& Theme(int index) { return *m_themes.at(static_cast<size_t>(index)); }
+
+private:
+    static engine::EngineConfig Config(const std::string& assetDirectory);
+
+    engine::Engine m_engine;
+    engine::Camera* m_camera = nullptr;
+    std::array<engine::GameObject*, kThemeCount> m_themes{};
+};
+
+// A dusk-blue to warm gradient with a soft light, standing in for a photo.
+[[nodiscard]] std::shared_ptr<const engine::Texture> GradientPhoto();
 
 struct ThemesSheetOptions {
     std::string assetDirectory; // holds themes/<Name>/<Name>.json
