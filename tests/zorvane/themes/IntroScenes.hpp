@@ -12,137 +12,385 @@
 namespace zorvane::testing {
 
 // Small stand-ins for the edit scene and the intro scene, with the objects the intro
-// behaviours reach, in the scene file format.
+// behaviours reach, in the scene file format (written out, so every compiler reads them alike).
 namespace intro_scenes {
 
-inline nlohmann::json Label(const std::string& name, const std::string& text = "")
-{
-    return {{"name", name}, {"components", {{{"type", "RichText"}, {"fields", {{"text", text}}}}}}};
-}
-
-// An intro object with an animation that runs two seconds and a text holder at `holder` with
-// the given labels (none: no text holder).
-inline nlohmann::json Intro(const std::string& name, const nlohmann::json& labels)
-{
-    nlohmann::json animator = {
-        {"type", "Animator"},
-        {"fields",
-         {{"controller",
-           {{"states",
-             {{{"name", "Play"},
-               {"clip",
-                {{"length", 2},
-                 {"curves", {{{"path", ""}, {"property", "position.x"}, {"keys", {{0, 0}, {2, 100}}}}}}}}}}}}}}}};
-    nlohmann::json intro = {{"name", name}, {"active", false}, {"components", {animator}}};
-    if (!labels.empty())
-        intro["children"] = {{{"name", "Holder"}, {"components", {{{"type", "IntroTextNew"}}}}, {"children", labels}}};
-    return intro;
-}
-
-// The edit screen: its two panels and the five intros; classic and confetti have two lines,
-// neon heart and feather one.
+// The edit screen: its two panels and the five intros, each with an animation that runs two
+// seconds; classic and confetti have two lines, neon heart and feather one, travel none.
 inline nlohmann::json EditScene()
 {
-    using nlohmann::json;
-    const json two = {Label("Text", "old 1"), Label("Text1", "old 2")};
-    const json one = {Label("Text", "old 1")};
-    json controller = {{"type", "IntroController"},
-                       {"fields",
-                        {{"bottomUiPanel", "BottomUI"},
-                         {"themeUiPanel", "ThemeUI"},
-                         {"classicTheme", "Intros/Classic"},
-                         {"neonHeartTheme", "Intros/Neon"},
-                         {"travelTheme", "Intros/Travel"},
-                         {"confettiTheme", "Intros/Confetti"},
-                         {"featherTheme", "Intros/Feather"},
-                         {"classicText", "Intros/Classic/Holder"},
-                         {"neonHeartText", "Intros/Neon/Holder"},
-                         {"confettiText", "Intros/Confetti/Holder"},
-                         {"featherText", "Intros/Feather/Holder"}}}};
-    return {{"name", "EditScene"},
-            {"objects",
-             {{{"name", "IntroController"}, {"components", {controller}}},
-              {{"name", "SavingController"}, {"components", {{{"type", "SavingController"}}}}},
-              {{"name", "BottomUI"}},
-              {{"name", "ThemeUI"}},
-              {{"name", "Intros"},
-               {"children",
-                {Intro("Classic", two), Intro("Neon", one), Intro("Travel", json::array()), Intro("Confetti", two),
-                 Intro("Feather", one)}}}}}};
+    return nlohmann::json::parse(R"json({
+  "name": "EditScene",
+  "objects": [
+    {
+      "components": [
+        {
+          "fields": {
+            "bottomUiPanel": "BottomUI",
+            "classicText": "Intros/Classic/Holder",
+            "classicTheme": "Intros/Classic",
+            "confettiText": "Intros/Confetti/Holder",
+            "confettiTheme": "Intros/Confetti",
+            "featherText": "Intros/Feather/Holder",
+            "featherTheme": "Intros/Feather",
+            "neonHeartText": "Intros/Neon/Holder",
+            "neonHeartTheme": "Intros/Neon",
+            "themeUiPanel": "ThemeUI",
+            "travelTheme": "Intros/Travel"
+          },
+          "type": "IntroController"
+        }
+      ],
+      "name": "IntroController"
+    },
+    {"components": [{"type": "SavingController"}], "name": "SavingController"},
+    {"name": "BottomUI"},
+    {"name": "ThemeUI"},
+    {
+      "children": [
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [
+                {"components": [{"fields": {"text": "old 1"}, "type": "RichText"}], "name": "Text"},
+                {"components": [{"fields": {"text": "old 2"}, "type": "RichText"}], "name": "Text1"}
+              ],
+              "components": [{"type": "IntroTextNew"}],
+              "name": "Holder"
+            }
+          ],
+          "components": [
+            {
+              "fields": {
+                "controller": {
+                  "states": [
+                    {
+                      "clip": {"curves": [{"keys": [[0, 0], [2, 100]], "path": "", "property": "position.x"}], "length": 2},
+                      "name": "Play"
+                    }
+                  ]
+                }
+              },
+              "type": "Animator"
+            }
+          ],
+          "name": "Classic"
+        },
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [{"components": [{"fields": {"text": "old 1"}, "type": "RichText"}], "name": "Text"}],
+              "components": [{"type": "IntroTextNew"}],
+              "name": "Holder"
+            }
+          ],
+          "components": [
+            {
+              "fields": {
+                "controller": {
+                  "states": [
+                    {
+                      "clip": {"curves": [{"keys": [[0, 0], [2, 100]], "path": "", "property": "position.x"}], "length": 2},
+                      "name": "Play"
+                    }
+                  ]
+                }
+              },
+              "type": "Animator"
+            }
+          ],
+          "name": "Neon"
+        },
+        {
+          "active": false,
+          "components": [
+            {
+              "fields": {
+                "controller": {
+                  "states": [
+                    {
+                      "clip": {"curves": [{"keys": [[0, 0], [2, 100]], "path": "", "property": "position.x"}], "length": 2},
+                      "name": "Play"
+                    }
+                  ]
+                }
+              },
+              "type": "Animator"
+            }
+          ],
+          "name": "Travel"
+        },
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [
+                {"components": [{"fields": {"text": "old 1"}, "type": "RichText"}], "name": "Text"},
+                {"components": [{"fields": {"text": "old 2"}, "type": "RichText"}], "name": "Text1"}
+              ],
+              "components": [{"type": "IntroTextNew"}],
+              "name": "Holder"
+            }
+          ],
+          "components": [
+            {
+              "fields": {
+                "controller": {
+                  "states": [
+                    {
+                      "clip": {"curves": [{"keys": [[0, 0], [2, 100]], "path": "", "property": "position.x"}], "length": 2},
+                      "name": "Play"
+                    }
+                  ]
+                }
+              },
+              "type": "Animator"
+            }
+          ],
+          "name": "Confetti"
+        },
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [{"components": [{"fields": {"text": "old 1"}, "type": "RichText"}], "name": "Text"}],
+              "components": [{"type": "IntroTextNew"}],
+              "name": "Holder"
+            }
+          ],
+          "components": [
+            {
+              "fields": {
+                "controller": {
+                  "states": [
+                    {
+                      "clip": {"curves": [{"keys": [[0, 0], [2, 100]], "path": "", "property": "position.x"}], "length": 2},
+                      "name": "Play"
+                    }
+                  ]
+                }
+              },
+              "type": "Animator"
+            }
+          ],
+          "name": "Feather"
+        }
+      ],
+      "name": "Intros"
+    }
+  ]
+})json");
 }
 
-// A preview as the intro scene holds it: IntroName on it, and under "BG"/"TextAround" an
-// IntroText with the given labels. Without labels the preview has no "BG" at all.
-inline nlohmann::json Preview(const std::string& name, const nlohmann::json& labels)
-{
-    nlohmann::json preview = {{"name", name}, {"active", false}, {"components", {{{"type", "IntroName"}}}}};
-    if (!labels.is_null())
-        preview["children"] = {
-            {{"name", "BG"},
-             {"children",
-              {{{"name", "TextAround"}, {"components", {{{"type", "IntroText"}}}}, {"children", labels}}}}}};
-    return preview;
-}
-
-inline nlohmann::json Option(const std::string& name)
-{
-    return {{"name", name},
-            {"children",
-             {{{"name", "Border"}},
-              {{"name", "Dot"}},
-              {{"name", "Label"}, {"components", {{{"type", "RichText"}}, {{"type", "ChangeTextColor"}}}}}}}};
-}
-
-inline nlohmann::json InputRow(const std::string& name, nlohmann::json position)
-{
-    return {{"name", name},
-            {"position", std::move(position)},
-            {"children",
-             {{{"name", "Input"}, {"components", {{{"type", "InputField"}}, {{"type", "InputFieldTextLimit"}}}}}}}};
-}
-
-// The intro scene: previews named as the intros are, the option panel, the text dialog.
+// The intro scene: previews named as the intros are (IntroName on each, an IntroText with its
+// labels under "BG"/"TextAround"; travel has none), the option panel, the text dialog.
 inline nlohmann::json IntroScene()
 {
-    using nlohmann::json;
-    const json two = {Label("Text"), Label("Text1")};
-    const json one = {Label("Text")};
-    json select = {{"type", "IntoSceneIntroController"}, {"fields", json::object()}};
-    const char* keys[] = {"classic", "neonHeart", "travel", "confetti", "feather"};
-    const char* names[] = {"ClassicTheme", "NeonHeartTheme", "TravelTheme", "ConfettiTheme", "FeatherTheme"};
-    for (int i = 0; i < 5; ++i) select["fields"][std::string(keys[i]) + "Theme"] = std::string("Previews/") + names[i];
-    const char* options[] = {"none", "classic", "neonHeart", "travel", "confetti", "feather"};
-    json optionObjects = json::array();
-    for (const char* option : options) {
-        const std::string base = std::string("Options/") + option;
-        select["fields"][std::string(option) + "Border"] = base + "/Border";
-        select["fields"][std::string(option) + "Dot"] = base + "/Dot";
-        select["fields"][std::string(option) + "Text"] = base + "/Label";
-        optionObjects.push_back(Option(option));
+    return nlohmann::json::parse(R"json({
+  "name": "IntroScene",
+  "objects": [
+    {
+      "components": [
+        {
+          "fields": {
+            "classicBorder": "Options/classic/Border",
+            "classicDot": "Options/classic/Dot",
+            "classicText": "Options/classic/Label",
+            "classicTheme": "Previews/ClassicTheme",
+            "confettiBorder": "Options/confetti/Border",
+            "confettiDot": "Options/confetti/Dot",
+            "confettiText": "Options/confetti/Label",
+            "confettiTheme": "Previews/ConfettiTheme",
+            "featherBorder": "Options/feather/Border",
+            "featherDot": "Options/feather/Dot",
+            "featherText": "Options/feather/Label",
+            "featherTheme": "Previews/FeatherTheme",
+            "neonHeartBorder": "Options/neonHeart/Border",
+            "neonHeartDot": "Options/neonHeart/Dot",
+            "neonHeartText": "Options/neonHeart/Label",
+            "neonHeartTheme": "Previews/NeonHeartTheme",
+            "noneBorder": "Options/none/Border",
+            "noneDot": "Options/none/Dot",
+            "noneText": "Options/none/Label",
+            "travelBorder": "Options/travel/Border",
+            "travelDot": "Options/travel/Dot",
+            "travelText": "Options/travel/Label",
+            "travelTheme": "Previews/TravelTheme"
+          },
+          "type": "IntoSceneIntroController"
+        },
+        {
+          "fields": {
+            "EditTextpanel": "Dialog",
+            "inputField1": "Dialog/Rows/Row1/Input",
+            "inputField2": "Dialog/Rows/Row2/Input",
+            "text1": "Dialog/Rows/Row1",
+            "text2": "Dialog/Rows/Row2"
+          },
+          "type": "EditTextController"
+        },
+        {"fields": {"inputField": "Dialog/Rows/Row1/Input"}, "type": "TextPanelController"}
+      ],
+      "name": "Controllers"
+    },
+    {
+      "children": [
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [
+                {
+                  "children": [
+                    {"components": [{"fields": {"text": ""}, "type": "RichText"}], "name": "Text"},
+                    {"components": [{"fields": {"text": ""}, "type": "RichText"}], "name": "Text1"}
+                  ],
+                  "components": [{"type": "IntroText"}],
+                  "name": "TextAround"
+                }
+              ],
+              "name": "BG"
+            }
+          ],
+          "components": [{"type": "IntroName"}],
+          "name": "ClassicTheme"
+        },
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [
+                {
+                  "children": [{"components": [{"fields": {"text": ""}, "type": "RichText"}], "name": "Text"}],
+                  "components": [{"type": "IntroText"}],
+                  "name": "TextAround"
+                }
+              ],
+              "name": "BG"
+            }
+          ],
+          "components": [{"type": "IntroName"}],
+          "name": "NeonHeartTheme"
+        },
+        {"active": false, "components": [{"type": "IntroName"}], "name": "TravelTheme"},
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [
+                {
+                  "children": [
+                    {"components": [{"fields": {"text": ""}, "type": "RichText"}], "name": "Text"},
+                    {"components": [{"fields": {"text": ""}, "type": "RichText"}], "name": "Text1"}
+                  ],
+                  "components": [{"type": "IntroText"}],
+                  "name": "TextAround"
+                }
+              ],
+              "name": "BG"
+            }
+          ],
+          "components": [{"type": "IntroName"}],
+          "name": "ConfettiTheme"
+        },
+        {
+          "active": false,
+          "children": [
+            {
+              "children": [
+                {
+                  "children": [{"components": [{"fields": {"text": ""}, "type": "RichText"}], "name": "Text1"}],
+                  "components": [{"type": "IntroText"}],
+                  "name": "TextAround"
+                }
+              ],
+              "name": "BG"
+            }
+          ],
+          "components": [{"type": "IntroName"}],
+          "name": "FeatherTheme"
+        }
+      ],
+      "name": "Previews"
+    },
+    {
+      "children": [
+        {
+          "children": [
+            {"name": "Border"},
+            {"name": "Dot"},
+            {"components": [{"type": "RichText"}, {"type": "ChangeTextColor"}], "name": "Label"}
+          ],
+          "name": "none"
+        },
+        {
+          "children": [
+            {"name": "Border"},
+            {"name": "Dot"},
+            {"components": [{"type": "RichText"}, {"type": "ChangeTextColor"}], "name": "Label"}
+          ],
+          "name": "classic"
+        },
+        {
+          "children": [
+            {"name": "Border"},
+            {"name": "Dot"},
+            {"components": [{"type": "RichText"}, {"type": "ChangeTextColor"}], "name": "Label"}
+          ],
+          "name": "neonHeart"
+        },
+        {
+          "children": [
+            {"name": "Border"},
+            {"name": "Dot"},
+            {"components": [{"type": "RichText"}, {"type": "ChangeTextColor"}], "name": "Label"}
+          ],
+          "name": "travel"
+        },
+        {
+          "children": [
+            {"name": "Border"},
+            {"name": "Dot"},
+            {"components": [{"type": "RichText"}, {"type": "ChangeTextColor"}], "name": "Label"}
+          ],
+          "name": "confetti"
+        },
+        {
+          "children": [
+            {"name": "Border"},
+            {"name": "Dot"},
+            {"components": [{"type": "RichText"}, {"type": "ChangeTextColor"}], "name": "Label"}
+          ],
+          "name": "feather"
+        }
+      ],
+      "name": "Options"
+    },
+    {
+      "active": false,
+      "children": [
+        {
+          "children": [
+            {
+              "children": [{"components": [{"type": "InputField"}, {"type": "InputFieldTextLimit"}], "name": "Input"}],
+              "name": "Row1",
+              "position": [0, 30, 0]
+            },
+            {
+              "children": [{"components": [{"type": "InputField"}, {"type": "InputFieldTextLimit"}], "name": "Input"}],
+              "name": "Row2",
+              "position": [0, -90, 0]
+            }
+          ],
+          "name": "Rows"
+        }
+      ],
+      "name": "Dialog"
     }
-    json dialog = {{"type", "EditTextController"},
-                   {"fields",
-                    {{"EditTextpanel", "Dialog"},
-                     {"inputField1", "Dialog/Rows/Row1/Input"},
-                     {"inputField2", "Dialog/Rows/Row2/Input"},
-                     {"text1", "Dialog/Rows/Row1"},
-                     {"text2", "Dialog/Rows/Row2"}}}};
-    return {{"name", "IntroScene"},
-            {"objects",
-             {{{"name", "Controllers"},
-               {"components",
-                {select,
-                 dialog,
-                 {{"type", "TextPanelController"}, {"fields", {{"inputField", "Dialog/Rows/Row1/Input"}}}}}}},
-              {{"name", "Previews"},
-               {"children",
-                {Preview("ClassicTheme", two), Preview("NeonHeartTheme", one), Preview("TravelTheme", nullptr),
-                 Preview("ConfettiTheme", two), Preview("FeatherTheme", json::array({Label("Text1")}))}}},
-              {{"name", "Options"}, {"children", optionObjects}},
-              {{"name", "Dialog"},
-               {"active", false},
-               {"children",
-                {{{"name", "Rows"}, {"children", {InputRow("Row1", {0, 30, 0}), InputRow("Row2", {0, -90, 0})}}}}}}}}};
+  ]
+})json");
 }
 
 } // namespace intro_scenes
