@@ -75,8 +75,11 @@ TEST(Rasterizer, CopiesTexelsExactlyAtIdentityScale)
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = x >= 5 && x < 13 && y >= 3 && y < 9;
-            const uint8_t* texel = &texture.pixels[((y - 3) * 8 + (x - 5)) * 4];
-            const Pixel expected = inside ? Pixel{texel[0], texel[1], texel[2], texel[3]} : Pixel{0, 0, 0, 255};
+            Pixel expected{0, 0, 0, 255};
+            if (inside) {
+                const uint8_t* texel = &texture.pixels[((y - 3) * 8 + (x - 5)) * 4];
+                expected = Pixel{texel[0], texel[1], texel[2], texel[3]};
+            }
             ASSERT_EQ(At(frame, x, y), expected) << "at " << x << ", " << y;
         }
 }
