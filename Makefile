@@ -1,10 +1,12 @@
 # Thin front end over CMake. `make demo` and `make test` work on a fresh Debian 12 machine.
 BUILD_DIR := build
 BUILD_TYPE := RelWithDebInfo
+comma := ,
 JOBS := $(shell nproc)
-FORMAT_DIRS := src tests bench tools
+FORMAT_DIRS := src tests bench tools fuzz
 
 .PHONY: all deps configure build demo test bench format clean
+.PHONY: format-check werror clang-build clang asan tsan fuzz fuzz-run
 
 all: build
 
@@ -32,9 +34,72 @@ bench: configure
 	cmake --build $(BUILD_DIR) --target zorvane_bench -j $(JOBS)
 	$(BUILD_DIR)/zorvane_bench
 
+FORMAT_FILES = find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0
+
 format:
-	find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0 \
-		| xargs -0 -r clang-format -i
+	$(FORMAT_FILES) | xargs -0 -r clang-format -i
+
+# ---- CI gates (.ci/run calls them after `make test`); each build has its own folder.
+
+format-check:
+	$(FORMAT_FILES) | xargs -0 -r clang-format --dry-run -Werror
+
+# $(call configure-in,folder,compiler,extra cmake arguments): configures a folder, again each
+# time, so a change of flags here reaches a folder configured before.
+define configure-in
+	@CC=$(firstword $(2)) CXX=$(lastword $(2)) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(3) >/dev/null
+endef
+
+GCC := gcc g++
+CLANG := clang clang++
+ASAN_FLAGS := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+TSAN_FLAGS := -fsanitize=thread -fno-omit-frame-pointer
+# Without the function-type check: clang 14 cannot emit it for coroutines with coverage on.
+# ZORVANE_FUZZING lowers the photo size limit so one large photo cannot stall a run.
+FUZZ_FLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all \
+	-DZORVANE_FUZZING
+sanitize-args = "-DCMAKE_C_FLAGS=$(1)" "-DCMAKE_CXX_FLAGS=$(1)" "-DCMAKE_EXE_LINKER_FLAGS=$(1)"
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
+# The kernel tests, run again on the baseline kernels (the GCC build without the AVX2 clones).
+KERNEL_TESTS := '*EffectKernels*:*SmoothField*:*PixelKernel*:*Rasterizer*:*Rendering*:*ShaderEffect*:*KeepWithin*'
+# The tests that run threads: the band pool, the video writer, downloads and the mixer.
+THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*HeadlessRecorder*'
+
+# Both compilers with warnings as errors. The GCC build leaves out the AVX2 clones, so the
+# kernel tests also run on the baseline kernels, whatever the processor.
+werror: deps
+	$(call configure-in,build-werror,$(GCC),-DZORVANE_WERROR=ON -DZORVANE_LANE_CLONES=OFF)
+	cmake --build build-werror -j $(JOBS)
+	build-werror/zorvane_tests --gtest_brief=1 --gtest_filter=$(KERNEL_TESTS)
+	$(MAKE) clang-build
+
+clang-build: deps
+	$(call configure-in,build-clang,$(CLANG),-DZORVANE_WERROR=ON)
+	cmake --build build-clang -j $(JOBS)
+
+clang: clang-build
+	ctest --test-dir build-clang --output-on-failure -j $(JOBS)
+
+asan: deps
+	$(call configure-in,build-asan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(ASAN_FLAGS)))
+	$(SANITIZER_ENV) cmake --build build-asan -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+tsan: deps
+	$(call configure-in,build-tsan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(TSAN_FLAGS)))
+	$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS)
+	$(SANITIZER_ENV) build-tsan/zorvane_tests --gtest_brief=1 --gtest_filter=$(THREADED_TESTS)
+
+fuzz: deps
+	$(call configure-in,build-fuzz,$(CLANG),-DZORVANE_FUZZ=ON -DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(FUZZ_FLAGS)))
+	$(SANITIZER_ENV) cmake --build build-fuzz -j $(JOBS) --target zorvane_fuzz
+
+FUZZ_SECONDS := 60
+fuzz-run: fuzz
+	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-werror build-clang build-asan build-tsan build-fuzz

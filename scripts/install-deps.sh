@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain
     build-essential cmake ninja-build pkg-config clang-format ccache
+    # the second compiler, its sanitizer and libFuzzer runtimes (CI's clang, sanitizer and fuzz builds)
+    clang libclang-rt-14-dev
     # core libraries and test frameworks
     nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
     # audio and video (decoding, resampling, encoding, muxing)
