@@ -8,7 +8,13 @@
 
 namespace zorvane::platform {
 
-inline constexpr uint64_t kMaxImagePixels = 100'000'000; // larger declared sizes are refused unread
+// Larger declared sizes are refused unread. Fuzz builds refuse more: a photo near the limit
+// takes seconds and gigabytes by design, which would hold a fuzzer on that one input.
+#ifdef ZORVANE_FUZZING
+inline constexpr uint64_t kMaxImagePixels = 4'000'000;
+#else
+inline constexpr uint64_t kMaxImagePixels = 100'000'000;
+#endif
 
 // What one format decoder hands back: the pixels as stored in the file and how to turn them upright.
 struct DecodeResult {
