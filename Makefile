@@ -90,7 +90,7 @@ asan: deps
 
 tsan: deps
 	$(call configure-in,build-tsan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(TSAN_FLAGS)))
-	$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS)
+	$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS) --target zorvane_tests zorvane
 	$(SANITIZER_ENV) build-tsan/zorvane_tests --gtest_brief=1 --gtest_filter=$(THREADED_TESTS)
 
 fuzz: deps

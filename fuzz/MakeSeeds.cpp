@@ -121,7 +121,7 @@ bool SceneFiles(const fs::path& dir)
 ]})");
     ok &= PutText(dir / "prefabs.json", R"({"name": "P", "objects": [
   {"prefab": "prefabs/CategoryTab/CategoryTab.json", "name": "Tab", "position": [1, 2, 0],
-   "overrides": {".": {"RectTransform": {"anchoredPosition": [10, 20]}}}},
+   "overrides": {".": {"Image": {"size": [80, 40]}}}},
   {"prefab": "prefabs/ThemeOption/ThemeOption.json", "children": [{"name": "Extra"}]}
 ]})");
     return ok;

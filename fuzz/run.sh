@@ -16,9 +16,11 @@ pids=()
 for name in "${targets[@]}"; do
     corpus=$build/fuzz-corpus/$name findings=$build/fuzz-findings/$name
     mkdir -p "$corpus" "$findings"
+    extra=()
+    case $name in LaunchFile | SessionFile | SceneFile) extra=(-dict="$here/fuzz/json.dict") ;; esac
     # A slow input (over 25 s) or one over 2.5 GB counts as a finding, as a crash does.
     "$build/fuzz/fuzz_$name" "$corpus" "$build/fuzz-seeds/$name" -max_total_time="$seconds" -timeout=25 \
-        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings/" >"$build/fuzz-$name.log" 2>&1 &
+        -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$findings/" "${extra[@]}" >"$build/fuzz-$name.log" 2>&1 &
     pids+=($!)
 done
 
