@@ -18,7 +18,10 @@ public:
     [[nodiscard]] const TypeInfo* Type() const { return m_type; }
 
     template <class T>
-    [[nodiscard]] T* GetComponent() const { return m_owner->GetComponent<T>(); }
+    [[nodiscard]] T* GetComponent() const
+    {
+        return m_owner->GetComponent<T>();
+    }
 
     // Engine internals.
     void Bind(GameObject& owner, const TypeInfo* type)

@@ -44,10 +44,7 @@ public:
         m_cell = target ? static_cast<const Object*>(target)->LifeCell() : nullptr;
     }
 
-    [[nodiscard]] T* Get() const
-    {
-        return (m_cell && m_cell->target && !m_cell->destroyed) ? m_ptr : nullptr;
-    }
+    [[nodiscard]] T* Get() const { return (m_cell && m_cell->target && !m_cell->destroyed) ? m_ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

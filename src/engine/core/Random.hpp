@@ -11,8 +11,8 @@ namespace zorvane::engine {
 class Random {
 public:
     static void Seed(uint64_t seed);
-    [[nodiscard]] static float Value();                       // [0, 1]
-    [[nodiscard]] static float Range(float min, float max);   // [min, max]
+    [[nodiscard]] static float Value();                     // [0, 1]
+    [[nodiscard]] static float Range(float min, float max); // [min, max]
     [[nodiscard]] static int Range(int min, int maxExclusive);
     [[nodiscard]] static Vec3 InsideUnitSphere();
 

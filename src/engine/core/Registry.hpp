@@ -100,7 +100,8 @@ public:
 private:
     TypeBuilder& Add(const char* name, ArgKind kind, std::function<void(T&, const Argument&)> call)
     {
-        m_info.operations[name] = Operation{kind, [call](Component& c, const Argument& a) { call(static_cast<T&>(c), a); }};
+        m_info.operations[name] =
+            Operation{kind, [call](Component& c, const Argument& a) { call(static_cast<T&>(c), a); }};
         return *this;
     }
     TypeInfo& m_info;
@@ -122,7 +123,10 @@ public:
     [[nodiscard]] static const TypeInfo* Find(std::string_view name);
     [[nodiscard]] static const TypeInfo* Find(std::type_index type);
     template <class T>
-    [[nodiscard]] static const TypeInfo* Of() { return Find(std::type_index(typeid(T))); }
+    [[nodiscard]] static const TypeInfo* Of()
+    {
+        return Find(std::type_index(typeid(T)));
+    }
 
     // Calls an operation on one component; false (and a log line) if it has none of that name
     // or the argument kind does not fit.

@@ -37,8 +37,11 @@ private:
 };
 
 template <class T>
-concept Awaitable = requires(const T& t) {
-    { t.IsDone() } -> std::convertible_to<bool>;
+concept Awaitable = requires(const T& t)
+{
+    {
+        t.IsDone()
+        } -> std::convertible_to<bool>;
 };
 
 // The return type of a timed routine: a C++20 coroutine that a behaviour starts and owns.

@@ -21,7 +21,7 @@ public:
     [[nodiscard]] GameObject* Find(std::string_view path) const;
 
     // Engine internals.
-    bool live = false;      // woken: activation now runs hooks
+    bool live = false; // woken: activation now runs hooks
     bool unloading = false;
 
 private:

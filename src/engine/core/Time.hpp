@@ -44,8 +44,8 @@ private:
 // The current frame's time, read by behaviours.
 class Time {
 public:
-    [[nodiscard]] static float DeltaTime();          // duration of the current frame
-    [[nodiscard]] static float TimeSinceStart();     // start of the current frame
+    [[nodiscard]] static float DeltaTime();      // duration of the current frame
+    [[nodiscard]] static float TimeSinceStart(); // start of the current frame
     [[nodiscard]] static double TimeSinceStartPrecise();
     [[nodiscard]] static int64_t FrameCount();
 };

@@ -10,9 +10,12 @@
 
 namespace zorvane::engine {
 
-GameAudioInput::GameAudioInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock,
-                               AudioSource& source, bool mute, bool fixedTimeLine)
-    : m_writer(writer), m_clock(clock), m_source(&source), m_fixedTimeLine(fixedTimeLine)
+GameAudioInput::GameAudioInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock, AudioSource& source,
+                               bool mute, bool fixedTimeLine)
+    : m_writer(writer),
+      m_clock(clock),
+      m_source(&source),
+      m_fixedTimeLine(fixedTimeLine)
 {
     // Muted: the source is still recorded and analysed, only kept off the speaker.
     source.speakerMuted = mute;

@@ -18,8 +18,8 @@ class GameAudioInput {
 public:
     // `fixedTimeLine`: stamp buffers by the mixer's own sample count (offline runs), counted
     // from the start of the engine frame in which the input is made; otherwise by the clock.
-    GameAudioInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock, AudioSource& source,
-                   bool mute, bool fixedTimeLine);
+    GameAudioInput(platform::Mp4Writer& writer, const platform::RecordingClock& clock, AudioSource& source, bool mute,
+                   bool fixedTimeLine);
     ~GameAudioInput();
     GameAudioInput(const GameAudioInput&) = delete;
     GameAudioInput& operator=(const GameAudioInput&) = delete;

@@ -37,7 +37,8 @@ struct Matrix34 {
         Matrix34 r;
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 4; ++j)
-                r.m[i][j] = p.m[i][0] * q.m[0][j] + p.m[i][1] * q.m[1][j] + p.m[i][2] * q.m[2][j] + (j == 3 ? p.m[i][3] : 0.0f);
+                r.m[i][j] =
+                    p.m[i][0] * q.m[0][j] + p.m[i][1] * q.m[1][j] + p.m[i][2] * q.m[2][j] + (j == 3 ? p.m[i][3] : 0.0f);
         return r;
     }
 };

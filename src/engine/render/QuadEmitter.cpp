@@ -21,7 +21,8 @@ platform::IntRect TexelRect(const engine::Sprite& sprite, const Texture& texture
     const int x0 = std::clamp(static_cast<int>(std::lround(sprite.rect.x)), 0, texture.width);
     const int x1 = std::clamp(static_cast<int>(std::lround(sprite.rect.x + sprite.rect.width)), x0, texture.width);
     const int bottom = std::clamp(static_cast<int>(std::lround(sprite.rect.y)), 0, texture.height);
-    const int top = std::clamp(static_cast<int>(std::lround(sprite.rect.y + sprite.rect.height)), bottom, texture.height);
+    const int top =
+        std::clamp(static_cast<int>(std::lround(sprite.rect.y + sprite.rect.height)), bottom, texture.height);
     return {x0, texture.height - top, x1, texture.height - bottom};
 }
 
@@ -57,8 +58,9 @@ void QuadEmitter::Sprite(const engine::Sprite& sprite, const platform::Affine& r
     command.sourceX = x0, command.sourceY = y0;
     command.sourceWidth = std::min(x1, level.view.width) - x0;
     command.sourceHeight = std::min(y1, level.view.height) - y0;
-    command.transform = rectToPixels * platform::Affine::Scaling(static_cast<float>(full.x1 - full.x0) / command.sourceWidth,
-                                                                 static_cast<float>(full.y1 - full.y0) / command.sourceHeight);
+    command.transform =
+        rectToPixels * platform::Affine::Scaling(static_cast<float>(full.x1 - full.x0) / command.sourceWidth,
+                                                 static_cast<float>(full.y1 - full.y0) / command.sourceHeight);
     command.tint = ToColorF(tint);
     command.fill = fill;
     command.clip = m_clip;

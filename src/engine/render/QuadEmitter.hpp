@@ -16,9 +16,11 @@ namespace zorvane::engine {
 class QuadEmitter {
 public:
     QuadEmitter(TextureCache& textures, std::vector<platform::DrawCommand>& out, platform::IntRect clip, float time)
-        : m_textures(textures), m_out(out), m_clip(clip), m_time(time)
-    {
-    }
+        : m_textures(textures),
+          m_out(out),
+          m_clip(clip),
+          m_time(time)
+    {}
 
     // `rectToPixels` maps the sprite rectangle's texel space (origin top-left, y down) to
     // frame pixels. `effects` carries the shader effect to apply, if any.
@@ -40,6 +42,9 @@ private:
     float m_time;
 };
 
-[[nodiscard]] inline platform::ColorF ToColorF(Color c) { return {c.r, c.g, c.b, c.a}; }
+[[nodiscard]] inline platform::ColorF ToColorF(Color c)
+{
+    return {c.r, c.g, c.b, c.a};
+}
 
 } // namespace zorvane::engine

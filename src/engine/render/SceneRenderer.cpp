@@ -31,7 +31,10 @@ SpritePtr MakeDot()
     return Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, kDotSize);
 }
 
-bool Visible(const Component* c) { return c && c->IsAlive() && c->Enabled(); }
+bool Visible(const Component* c)
+{
+    return c && c->IsAlive() && c->Enabled();
+}
 
 // Black bands around the viewport, written over whatever the frame held.
 void AddBands(const platform::IntRect& frame, const platform::IntRect& vp, std::vector<platform::DrawCommand>& out)
@@ -49,9 +52,11 @@ void AddBands(const platform::IntRect& frame, const platform::IntRect& vp, std::
 platform::Affine WorldToPixels(const Camera& camera, const platform::IntRect& vp, float& pixelsPerUnit)
 {
     const GameObject& owner = camera.Owner();
-    const platform::Affine cameraToWorld = Matrix34::FromTrs(owner.Position(), owner.Rotation(), Vec3::One()).ToAffine();
+    const platform::Affine cameraToWorld =
+        Matrix34::FromTrs(owner.Position(), owner.Rotation(), Vec3::One()).ToAffine();
     pixelsPerUnit = static_cast<float>(vp.y1 - vp.y0) / (2.0f * camera.orthographicSize);
-    return platform::Affine::Translation(0.5f * static_cast<float>(vp.x0 + vp.x1), 0.5f * static_cast<float>(vp.y0 + vp.y1)) *
+    return platform::Affine::Translation(0.5f * static_cast<float>(vp.x0 + vp.x1),
+                                         0.5f * static_cast<float>(vp.y0 + vp.y1)) *
            platform::Affine::Scaling(pixelsPerUnit, -pixelsPerUnit) * cameraToWorld.Inverse();
 }
 
@@ -77,7 +82,8 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, platform:
     AddBands(frame.Bounds(), vp, m_commands);
     if (!vp.Empty()) {
         if (camera.clearFlags == CameraClear::SolidColor)
-            m_commands.push_back(platform::SolidRect(vp, ToColorF(camera.backgroundColor), platform::BlendMode::Replace));
+            m_commands.push_back(
+                platform::SolidRect(vp, ToColorF(camera.backgroundColor), platform::BlendMode::Replace));
         Collect(engine);
         QuadEmitter quads(m_textures, m_commands, vp, static_cast<float>(engine.TimeSinceStart()));
         float pixelsPerUnit = 0.0f;
@@ -153,8 +159,8 @@ void SceneRenderer::EmitSprite(QuadEmitter& quads, const Component& component, c
     if (!renderer.sprite) return;
     const Sprite& s = *renderer.sprite;
     const float ppu = s.pixelsPerUnit > 0.0f ? s.pixelsPerUnit : 100.0f;
-    const platform::Affine rectToObject{1.0f / ppu, 0.0f, 0.0f, -1.0f / ppu, -s.pivot.x * s.rect.width / ppu,
-                                        (1.0f - s.pivot.y) * s.rect.height / ppu};
+    const platform::Affine rectToObject{
+        1.0f / ppu, 0.0f, 0.0f, -1.0f / ppu, -s.pivot.x * s.rect.width / ppu, (1.0f - s.pivot.y) * s.rect.height / ppu};
     quads.Sprite(s, objectToPixels * rectToObject, renderer.color, 1.0f, &renderer.Owner());
 }
 
@@ -182,8 +188,8 @@ void SceneRenderer::EmitScreenCanvas(QuadEmitter& quads, const Item& canvas, con
     const auto width = static_cast<float>(vp.x1 - vp.x0), height = static_cast<float>(vp.y1 - vp.y0);
     const float scale = Visible(scaler) ? scaler->ScaleFactor(width, height) : 1.0f;
     if (!(scale > 0.0f)) return;
-    const platform::Affine root = platform::Affine::Translation(vp.x0 + width / 2, vp.y0 + height / 2) *
-                                  platform::Affine::Scaling(scale, -scale);
+    const platform::Affine root =
+        platform::Affine::Translation(vp.x0 + width / 2, vp.y0 + height / 2) * platform::Affine::Scaling(scale, -scale);
     // The canvas object's own transform does not place it; its children's world positions
     // (particles) are read relative to it.
     const platform::Affine canvasToWorld = canvas.world.ToAffine();
@@ -198,7 +204,8 @@ void SceneRenderer::EmitSubtree(WidgetDrawer& widgets, QuadEmitter& quads, const
     for (const auto& component : object.Components()) {
         if (!Visible(component.get())) continue;
         if (dynamic_cast<const SpriteRenderer*>(component.get())) EmitSprite(quads, *component, toPixels.ToAffine());
-        else if (dynamic_cast<const ParticleSystem*>(component.get())) EmitParticles(quads, *component, particlesToPixels);
+        else if (dynamic_cast<const ParticleSystem*>(component.get()))
+            EmitParticles(quads, *component, particlesToPixels);
     }
     for (const auto& child : object.Children())
         if (child->IsAlive() && child->ActiveSelf())

@@ -47,7 +47,8 @@ std::optional<AssetName> Parse(std::string_view name, std::string& error)
 
 std::optional<platform::RgbaImage> Decode(const std::string& file, const AssetName& name, std::string& error)
 {
-    if (file.ends_with(".svg") || file.ends_with(".SVG")) return platform::LoadSvgFile(file, name.width, name.height, error);
+    if (file.ends_with(".svg") || file.ends_with(".SVG"))
+        return platform::LoadSvgFile(file, name.width, name.height, error);
     platform::ImageLoadResult loaded = platform::LoadImageFile(file, 0);
     if (!loaded.image) error = loaded.error;
     return std::move(loaded.image);

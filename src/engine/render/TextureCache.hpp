@@ -32,7 +32,7 @@ private:
     struct Entry {
         std::shared_ptr<const Texture> texture;
         std::vector<platform::PremulImage> levels; // level 0 empty when the texture is opaque
-        bool white = false;                         // colour everywhere white: an alpha mask
+        bool white = false;                        // colour everywhere white: an alpha mask
         int64_t lastUsed = 0;
     };
     static TextureLevel LevelOf(const Entry& entry, size_t level);

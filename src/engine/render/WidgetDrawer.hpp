@@ -16,9 +16,10 @@ public:
     // `unitScale`: pixels per canvas unit at the canvas root; text is rasterised at it so
     // that labels at rest map texel to pixel.
     WidgetDrawer(QuadEmitter& quads, platform::TextCache& text, float unitScale)
-        : m_quads(quads), m_text(text), m_unitScale(unitScale)
-    {
-    }
+        : m_quads(quads),
+          m_text(text),
+          m_unitScale(unitScale)
+    {}
 
     // `toPixels` maps the object's local canvas units (y up) to frame pixels.
     void Draw(const GameObject& object, const platform::Affine& toPixels);

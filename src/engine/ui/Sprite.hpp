@@ -26,8 +26,7 @@ struct Sprite {
     std::string name;
 
     // The whole texture, as every photo, thumbnail and profile picture sprite is made.
-    static std::shared_ptr<Sprite> WholeTexture(std::shared_ptr<const Texture> texture, Vec2 pivot,
-                                                float pixelsPerUnit)
+    static std::shared_ptr<Sprite> WholeTexture(std::shared_ptr<const Texture> texture, Vec2 pivot, float pixelsPerUnit)
     {
         auto sprite = std::make_shared<Sprite>();
         sprite->rect = {0.0f, 0.0f, static_cast<float>(texture->width), static_cast<float>(texture->height)};

@@ -10,8 +10,8 @@ namespace {
 
 size_t CodePointCount(const std::string& text)
 {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 } // namespace
@@ -46,8 +46,10 @@ float CanvasScaler::ScaleFactor(float screenWidth, float screenHeight) const
     const float logWidth = std::log2(screenWidth / referenceResolution.x);
     const float logHeight = std::log2(screenHeight / referenceResolution.y);
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(screenWidth / referenceResolution.x, screenHeight / referenceResolution.y);
-    case ScreenMatchMode::Shrink: return std::max(screenWidth / referenceResolution.x, screenHeight / referenceResolution.y);
+    case ScreenMatchMode::Expand:
+        return std::min(screenWidth / referenceResolution.x, screenHeight / referenceResolution.y);
+    case ScreenMatchMode::Shrink:
+        return std::max(screenWidth / referenceResolution.x, screenHeight / referenceResolution.y);
     case ScreenMatchMode::MatchWidthOrHeight: break;
     }
     return std::exp2(LerpUnclamped(logWidth, logHeight, matchWidthOrHeight));
@@ -124,10 +126,10 @@ void RegisterWidgetTypes()
         .Field("value", &Slider::value)
         .Field("onValueChanged", &Slider::onValueChanged)
         .Op("SetValue", &Slider::SetValue);
-    Registry::Define<Button>("Button")
-        .Field("onClick", &Button::onClick)
-        .Field("interactable", &Button::interactable);
-    Registry::Define<Canvas>("Canvas").Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+    Registry::Define<Button>("Button").Field("onClick", &Button::onClick).Field("interactable", &Button::interactable);
+    Registry::Define<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder);
     Registry::Define<CanvasScaler>("CanvasScaler")
         .Field("referenceResolution", &CanvasScaler::referenceResolution)
         .Field("screenMatchMode", &CanvasScaler::screenMatchMode)

@@ -109,7 +109,7 @@ enum class CameraClear { SolidColor, Depth, Nothing };
 
 class Camera final : public Component {
 public:
-    float orthographicSize = 6.4f;  // half the view height in world units
+    float orthographicSize = 6.4f;     // half the view height in world units
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; // viewport in normalised screen units
     Color backgroundColor = Color::Black();
     CameraClear clearFlags = CameraClear::SolidColor;

@@ -13,7 +13,7 @@ class ExtrasBundle {
 public:
     virtual ~ExtrasBundle() = default;
     [[nodiscard]] virtual std::optional<std::string> getString(std::string_view key) const = 0; // absent: no value
-    [[nodiscard]] virtual int32_t getInt(std::string_view key) const = 0;                      // absent: 0
+    [[nodiscard]] virtual int32_t getInt(std::string_view key) const = 0;                       // absent: 0
 };
 
 enum class HostPlatform { Android, WindowsEditor, Other };

@@ -25,8 +25,12 @@ struct Affine {
         const double det = static_cast<double>(a) * d - static_cast<double>(b) * c;
         if (det == 0.0) return {};
         const double ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
-        return {static_cast<float>(ia), static_cast<float>(ib), static_cast<float>(ic), static_cast<float>(id),
-                static_cast<float>(-(ia * tx + ic * ty)), static_cast<float>(-(ib * tx + id * ty))};
+        return {static_cast<float>(ia),
+                static_cast<float>(ib),
+                static_cast<float>(ic),
+                static_cast<float>(id),
+                static_cast<float>(-(ia * tx + ic * ty)),
+                static_cast<float>(-(ib * tx + id * ty))};
     }
     void Apply(float x, float y, float& outX, float& outY) const
     {
@@ -37,7 +41,7 @@ struct Affine {
     // (m * n) applies n first, then m.
     friend Affine operator*(const Affine& m, const Affine& n)
     {
-        return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b, m.a * n.c + m.c * n.d,
+        return {m.a * n.a + m.c * n.b, m.b * n.a + m.d * n.b,          m.a * n.c + m.c * n.d,
                 m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
     }
 };

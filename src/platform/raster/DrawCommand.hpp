@@ -48,7 +48,7 @@ struct DrawCommand {
     int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
     Affine transform;
     ColorF tint;
-    float fill = 1.0f;       // horizontal fill from the left, 0..1 of the rectangle's width
+    float fill = 1.0f; // horizontal fill from the left, 0..1 of the rectangle's width
     IntRect clip{0, 0, 1 << 30, 1 << 30};
     BlendMode blend = BlendMode::SourceOver;
     bool antialiasEdges = true; // off for art whose own border fades out (soft dots)

@@ -24,7 +24,10 @@ constexpr uint32_t kHalf = 0x00800080u;
     std::memcpy(&v, p, 4);
     return v;
 }
-ZORVANE_ALWAYS_INLINE void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+ZORVANE_ALWAYS_INLINE void Store(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
 
 // A pixel with each channel in a 16-bit lane: R, B, G, A from the lowest lane up.
 [[nodiscard]] ZORVANE_ALWAYS_INLINE uint64_t Widen(uint32_t p)
@@ -40,8 +43,9 @@ ZORVANE_ALWAYS_INLINE void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4)
 {
     const uint64_t x = fx, y = fy; // 64-bit before subtracting: 256 - x - y may go below zero
     const uint64_t w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
-    const uint64_t m = ((Widen(a) * w00 + Widen(b) * w10 + Widen(c) * w01 + Widen(d) * w11 + 0x0080008000800080ull) >> 8) &
-                       0x00FF00FF00FF00FFull;
+    const uint64_t m =
+        ((Widen(a) * w00 + Widen(b) * w10 + Widen(c) * w01 + Widen(d) * w11 + 0x0080008000800080ull) >> 8) &
+        0x00FF00FF00FF00FFull;
     return static_cast<uint32_t>(m | (m >> 24));
 }
 
@@ -94,7 +98,8 @@ inline void BlendToWide(const uint8_t* a, const uint8_t* b, uint16_t* out, size_
         Bytes va, vb;
         std::memcpy(&va, a + i, 16);
         std::memcpy(&vb, b + i, 16);
-        const Words mixed = (__builtin_convertvector(va, Words) * g + __builtin_convertvector(vb, Words) * h + 128) >> 8;
+        const Words mixed =
+            (__builtin_convertvector(va, Words) * g + __builtin_convertvector(vb, Words) * h + 128) >> 8;
         std::memcpy(out + i, &mixed, 32);
     }
     for (; i < count; ++i) out[i] = static_cast<uint16_t>((a[i] * (256 - f) + b[i] * f + 128) >> 8);

@@ -12,18 +12,21 @@ namespace {
 constexpr double kLimit = 1 << 28; // pixels; keeps far-off geometry inside int range
 
 // 0..1, with not-a-number as 0.
-double Unit(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0; }
+double Unit(float v)
+{
+    return v > 0.0f ? std::min(v, 1.0f) : 0.0;
+}
 
 void SetTint(PreparedDraw& draw, ColorF tint)
 {
     const double a = Unit(tint.a);
     const double channels[4] = {Unit(tint.r) * a, Unit(tint.g) * a, Unit(tint.b) * a, a};
-    draw.tintColour = {static_cast<float>(Unit(tint.r)), static_cast<float>(Unit(tint.g)), static_cast<float>(Unit(tint.b)),
-                       static_cast<float>(a)};
+    draw.tintColour = {static_cast<float>(Unit(tint.r)), static_cast<float>(Unit(tint.g)),
+                       static_cast<float>(Unit(tint.b)), static_cast<float>(a)};
     for (int c = 0; c < 4; ++c) draw.tint[c] = static_cast<uint32_t>(std::lround(channels[c] * 256.0));
     draw.solid = PackPremultiplied(tint);
     const bool uniform = draw.tint[0] == draw.tint[3] && draw.tint[1] == draw.tint[3] && draw.tint[2] == draw.tint[3];
-    draw.tintKind = !uniform ? PreparedDraw::Tint::Full
+    draw.tintKind = !uniform              ? PreparedDraw::Tint::Full
                     : draw.tint[3] == 256 ? PreparedDraw::Tint::None
                                           : PreparedDraw::Tint::Uniform;
 }

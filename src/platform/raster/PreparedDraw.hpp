@@ -26,8 +26,8 @@ struct PreparedDraw {
     bool axisAligned = false;
     int ux0 = 0, ux1 = 0, ui0 = 0, ui1 = 0;
     uint32_t tint[4] = {256, 256, 256, 256}; // premultiplied, 0..256 per channel
-    uint32_t solid = 0;              // the packed premultiplied tint, for solid draws
-    ColorF tintColour;               // the tint, each channel within 0..1
+    uint32_t solid = 0;                      // the packed premultiplied tint, for solid draws
+    ColorF tintColour;                       // the tint, each channel within 0..1
     // How the tint applies: not at all, one factor for every channel, channel by channel, or
     // to an alpha mask (the tint's colour scaled by the texel's alpha).
     enum class Tint { None, Uniform, Full, Mask } tintKind = Tint::None;

@@ -21,9 +21,9 @@ struct Tag {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char p, char t) { return std::tolower(static_cast<unsigned char>(t)) == p; });
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char p, char t) {
+               return std::tolower(static_cast<unsigned char>(t)) == p;
+           });
 }
 
 // "#RRGGBB" or "#RRGGBBAA", optionally quoted, as a Pango span.
@@ -31,7 +31,8 @@ std::optional<std::string> ColourSpan(std::string_view value)
 {
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
     if ((value.size() != 7 && value.size() != 9) || value[0] != '#') return std::nullopt;
-    if (!std::all_of(value.begin() + 1, value.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (!std::all_of(value.begin() + 1, value.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return std::nullopt;
     std::string span = "<span foreground=\"" + std::string(value.substr(0, 7)) + "\"";
     if (value.size() == 9) {

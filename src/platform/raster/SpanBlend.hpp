@@ -15,10 +15,16 @@ using Pair16 = uint16_t __attribute__((vector_size(16)));
 enum class SpanTint { None, Uniform, Full, Mask };
 
 // Each pixel's alpha copied into its four lanes.
-ZORVANE_ALWAYS_INLINE Pair16 AlphaLanes(Pair16 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+ZORVANE_ALWAYS_INLINE Pair16 AlphaLanes(Pair16 v)
+{
+    return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7);
+}
 
 // (v * f + 128) / 256 in every lane, f in 0..256.
-ZORVANE_ALWAYS_INLINE Pair16 Times(Pair16 v, Pair16 f) { return (v * f + 128) >> 8; }
+ZORVANE_ALWAYS_INLINE Pair16 Times(Pair16 v, Pair16 f)
+{
+    return (v * f + 128) >> 8;
+}
 
 // The per-lane factors and colour a tint needs, worked out once per run.
 struct TintLanes {

@@ -33,7 +33,8 @@ std::optional<RgbaImage> Render(RsvgHandle* handle, int width, int height, std::
 {
     CairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
-        error = "SVG: render failed: no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " image";
+        error =
+            "SVG: render failed: no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " image";
         return std::nullopt;
     }
     CairoPtr cr(cairo_create(surface.get()));

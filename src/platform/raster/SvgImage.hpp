@@ -14,7 +14,6 @@ namespace zorvane::platform {
 // not parse or render, or a size beyond 8192 pixels a side.
 [[nodiscard]] std::optional<RgbaImage> RasterizeSvg(std::string_view document, int width, int height,
                                                     std::string& error);
-[[nodiscard]] std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height,
-                                                   std::string& error);
+[[nodiscard]] std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height, std::string& error);
 
 } // namespace zorvane::platform

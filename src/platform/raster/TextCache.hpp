@@ -17,7 +17,8 @@ public:
     explicit TextCache(int keepFrames = 90) : m_keepFrames(keepFrames) {}
 
     // Null for empty text, or when it cannot be rendered (logged once for those inputs).
-    [[nodiscard]] std::shared_ptr<const PremulImage> Get(const std::string& text, bool isMarkup, const TextStyle& style);
+    [[nodiscard]] std::shared_ptr<const PremulImage> Get(const std::string& text, bool isMarkup,
+                                                         const TextStyle& style);
     void EndFrame();
 
     [[nodiscard]] size_t Size() const { return m_entries.size(); }

@@ -21,9 +21,18 @@ inline bool Arrived(engine::Color a, engine::Color b)
 }
 
 // Floats (fill amounts, speeds, effect amounts) arrive only when exactly equal.
-inline bool Same(float a, float b) { return a == b; }
-inline bool Same(engine::Vec3 a, engine::Vec3 b) { return Arrived(a, b); }
-inline bool Same(engine::Color a, engine::Color b) { return Arrived(a, b); }
+inline bool Same(float a, float b)
+{
+    return a == b;
+}
+inline bool Same(engine::Vec3 a, engine::Vec3 b)
+{
+    return Arrived(a, b);
+}
+inline bool Same(engine::Color a, engine::Color b)
+{
+    return Arrived(a, b);
+}
 
 // The first component of the object that implements an interface, or null.
 template <class Interface>
@@ -33,7 +42,6 @@ Interface* FindInterface(const engine::GameObject& object)
         if (auto* found = dynamic_cast<Interface*>(c.get()); found && c->IsAlive()) return found;
     return nullptr;
 }
-
 
 // The base of the spectrum syncers: a beat is a crossing of `bias` by the spectrum level,
 // in either direction, more than `timeStep` seconds after the previous beat.

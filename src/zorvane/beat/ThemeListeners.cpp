@@ -104,7 +104,8 @@ void BarVisualizer::Update()
 
 void RegisterListenerTypes()
 {
-    Registry::Define<BeatDetectionDemo>("BeatDetectionDemo").Field("beatAccerlator", &BeatDetectionDemo::beatAccerlator);
+    Registry::Define<BeatDetectionDemo>("BeatDetectionDemo")
+        .Field("beatAccerlator", &BeatDetectionDemo::beatAccerlator);
     Registry::Define<BeatDetectionTransition>("BeatDetectionTransition")
         .Field("beatSpeed", &BeatDetectionTransition::beatSpeed)
         .Field("particleSpeed", &BeatDetectionTransition::particleSpeed)

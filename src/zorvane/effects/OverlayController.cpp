@@ -19,8 +19,8 @@ void OverlayController::ChangeOverlay()
         const engine::SpritePtr* button;
         const char* log;
     };
-    const Step steps[] = {{&overlay1, &overlayBtn1, "11111"}, {&overlay2, &overlayBtn2, "222222"},
-                          {&overlay3, &overlayBtn3, "333333"}};
+    const Step steps[] = {
+        {&overlay1, &overlayBtn1, "11111"}, {&overlay2, &overlayBtn2, "222222"}, {&overlay3, &overlayBtn3, "333333"}};
     if (overlaytype < 0 || overlaytype > 2) return;
     const Step& step = steps[overlaytype];
     if (overlayImage1) overlayImage1->sprite = *step.overlay;

@@ -41,7 +41,8 @@ TEST_F(ParticleRendering, DrawsSoftDotsAndSpriteParticlesLikeTheGolden)
     AddSystem({Live({-1.2f, 0.6f, 0}, 1.2f, Color::White()), Live({-0.4f, -0.5f, 0}, 0.8f, {1.0f, 0.4f, 0.2f, 1.0f}),
                Live({0.6f, 0.3f, 0}, 0.6f, {0.3f, 0.8f, 1.0f, 0.8f}), Live({1.4f, -0.8f, 0}, 0.3f, {1, 1, 0, 1})},
               1);
-    auto& sprites = AddSystem({Live({0.9f, 0.2f, 0}, 1.0f, Color::White(), 45.0f), Live({1.6f, 0.9f, 0}, 0.5f, {1, 1, 1, 0.5f})}, 0);
+    auto& sprites = AddSystem(
+        {Live({0.9f, 0.2f, 0}, 1.0f, Color::White(), 45.0f), Live({1.6f, 0.9f, 0}, 0.5f, {1, 1, 1, 0.5f})}, 0);
     sprites.sprite = MakeSprite(16, 16, 100.0f);
     const platform::RgbaImage frame = Render(96, 64);
     EXPECT_TRUE(testing::MatchesGolden(frame, "particles"));

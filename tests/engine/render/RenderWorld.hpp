@@ -24,7 +24,7 @@ inline engine::SpritePtr MakeSprite(int width, int height, float pixelsPerUnit, 
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const bool right = x >= width / 2, bottom = y >= height / 2;
-            const Pixel p = colour ? *colour
+            const Pixel p = colour    ? *colour
                             : !bottom ? (right ? Pixel{0, 255, 0, 255} : Pixel{255, 0, 0, 255})
                                       : (right ? Pixel{255, 255, 255, 255} : Pixel{0, 0, 255, 255});
             std::copy(p.begin(), p.end(), &texture->rgba[(static_cast<size_t>(y) * width + x) * 4]);

@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 namespace zorvane::platform {
-void PrintTo(const IntRect& r, std::ostream* os) { *os << "[" << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << ")"; }
+void PrintTo(const IntRect& r, std::ostream* os)
+{
+    *os << "[" << r.x0 << "," << r.y0 << " - " << r.x1 << "," << r.y1 << ")";
+}
 } // namespace zorvane::platform
 
 namespace zorvane::engine {
@@ -45,19 +48,27 @@ TEST_P(WorldProjection, PlacesSpritesByCameraPositionAndSize)
     EXPECT_EQ(InkBounds(Render(64, 64), kBackground), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WorldProjection, ::testing::Values(
-    ProjectionCase{"centred", {0, 0, -10}, 2, {0, 0, 0}, {0.5f, 0.5f}, {24, 24, 40, 40}},
-    ProjectionCase{"right and up", {0, 0, -10}, 2, {1, 0.5f, 0}, {0.5f, 0.5f}, {40, 16, 56, 32}},
-    ProjectionCase{"camera follows", {1, 0.5f, -10}, 2, {1, 0.5f, 0}, {0.5f, 0.5f}, {24, 24, 40, 40}},
-    ProjectionCase{"wider view", {0, 0, -10}, 4, {0, 0, 0}, {0.5f, 0.5f}, {28, 28, 36, 36}},
-    ProjectionCase{"pivot bottom left", {0, 0, -10}, 2, {0, 0, 0}, {0.0f, 0.0f}, {32, 16, 48, 32}}),
-    [](const auto& info) { std::string n = info.param.name; std::erase(n, ' '); return n; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorldProjection,
+    ::testing::Values(ProjectionCase{"centred", {0, 0, -10}, 2, {0, 0, 0}, {0.5f, 0.5f}, {24, 24, 40, 40}},
+                      ProjectionCase{"right and up", {0, 0, -10}, 2, {1, 0.5f, 0}, {0.5f, 0.5f}, {40, 16, 56, 32}},
+                      ProjectionCase{"camera follows", {1, 0.5f, -10}, 2, {1, 0.5f, 0}, {0.5f, 0.5f}, {24, 24, 40, 40}},
+                      ProjectionCase{"wider view", {0, 0, -10}, 4, {0, 0, 0}, {0.5f, 0.5f}, {28, 28, 36, 36}},
+                      ProjectionCase{"pivot bottom left", {0, 0, -10}, 2, {0, 0, 0}, {0.0f, 0.0f}, {32, 16, 48, 32}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::erase(n, ' ');
+        return n;
+    });
 
 class SceneRendering : public testing::RenderWorld {};
 
 TEST_F(SceneRendering, DrawsWorldSpritesBySortingOrderThenHierarchy)
 {
-    const struct { int first, second; Pixel centre; } cases[] = {{1, 0, kRed}, {0, 1, kBlue}, {0, 0, kBlue}};
+    const struct {
+        int first, second;
+        Pixel centre;
+    } cases[] = {{1, 0, kRed}, {0, 1, kBlue}, {0, 0, kBlue}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.centre));
         auto& red = Add("Red").AddComponent<SpriteRenderer>();
@@ -88,7 +99,10 @@ TEST_F(SceneRendering, DrawsSortedRotatedTintedSpritesLikeTheGolden)
 
 TEST_F(SceneRendering, SkipsInactiveObjectsAndDisabledComponents)
 {
-    const struct { const char* name; bool hideParent, hideSelf, disableImage, disableCanvas; } cases[] = {
+    const struct {
+        const char* name;
+        bool hideParent, hideSelf, disableImage, disableCanvas;
+    } cases[] = {
         {"inactive parent", true, false, false, false},
         {"inactive object", false, true, false, false},
         {"disabled image", false, false, true, false},
@@ -115,7 +129,10 @@ TEST_F(SceneRendering, SkipsInactiveObjectsAndDisabledComponents)
 // comes last whatever its order.
 TEST_F(SceneRendering, InterleavesCameraCanvasesWithTheWorldAndDrawsOverlaysLast)
 {
-    const struct { int spriteOrder; Pixel left; } cases[] = {{2, kWhite}, {1, kWhite}, {0, kRed}};
+    const struct {
+        int spriteOrder;
+        Pixel left;
+    } cases[] = {{2, kWhite}, {1, kWhite}, {0, kRed}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.spriteOrder);
         auto& sprite = Add("Sprite").AddComponent<SpriteRenderer>();

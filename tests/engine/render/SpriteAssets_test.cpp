@@ -12,8 +12,9 @@ namespace {
 TEST(SpriteAssets, RefusesNamesAndFilesItCannotUseAndSaysSoOnce)
 {
     const std::string dir = testing::TempFolder("sprite_assets_bad");
-    const char* names[] = {"sprites/missing.svg", "sprites/missing.png", "../outside.svg", "/etc/badge.svg",
-                           "sprites/a/../../../x.svg", "sprites/badge.svg@64", "sprites/badge.svg@0x10"};
+    const char* names[] = {"sprites/missing.svg",   "sprites/missing.png",      "../outside.svg",
+                           "/etc/badge.svg",        "sprites/a/../../../x.svg", "sprites/badge.svg@64",
+                           "sprites/badge.svg@0x10"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         testing::LogCapture log;

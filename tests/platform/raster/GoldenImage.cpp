@@ -74,8 +74,9 @@ std::optional<platform::RgbaImage> ReadPng(const std::string& path)
     std::string problem;
     if (!expected) problem = "no golden at " + golden + " (ZORVANE_UPDATE_GOLDEN=1 makes it)";
     else if (expected->width != actual.width || expected->height != actual.height)
-        problem = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + " differs from the golden's " +
-                  std::to_string(expected->width) + "x" + std::to_string(expected->height);
+        problem = "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) +
+                  " differs from the golden's " + std::to_string(expected->width) + "x" +
+                  std::to_string(expected->height);
     else problem = Describe(actual, *expected, tolerance);
     if (problem.empty()) {
         std::filesystem::remove(actualPath);

@@ -63,8 +63,8 @@ TEST(PixelKernel, ShadesEachRowSpanInOneCall)
     const FrameBuffer frame = DrawWith(kernel, rasterizer);
     EXPECT_EQ(g_shadeCalls.load(), 8);
     EXPECT_GE(g_shadedPixels.load(), 16 * 8);
-    EXPECT_EQ(At(frame, 0, 0), (Pixel{0, 255, 255, 255}));   // red inverted
-    EXPECT_EQ(At(frame, 15, 7), (Pixel{0, 0, 0, 255}));      // white inverted
+    EXPECT_EQ(At(frame, 0, 0), (Pixel{0, 255, 255, 255})); // red inverted
+    EXPECT_EQ(At(frame, 15, 7), (Pixel{0, 0, 0, 255}));    // white inverted
 }
 
 TEST(PixelKernel, WarpMovesTheCoordinatesBeforeSampling)
@@ -73,7 +73,7 @@ TEST(PixelKernel, WarpMovesTheCoordinatesBeforeSampling)
     kernel.warp = &MirrorU;
     Rasterizer rasterizer;
     const FrameBuffer frame = DrawWith(kernel, rasterizer);
-    EXPECT_EQ(At(frame, 0, 0), (Pixel{0, 255, 0, 255}));  // the green top right, mirrored
+    EXPECT_EQ(At(frame, 0, 0), (Pixel{0, 255, 0, 255})); // the green top right, mirrored
     EXPECT_EQ(At(frame, 15, 0), (Pixel{255, 0, 0, 255}));
 }
 
@@ -88,7 +88,7 @@ TEST(PixelKernel, RepeatWrapsCoordinatesThatLeaveTheSprite)
     const FrameBuffer repeated = DrawWith(kernel, rasterizer);
     EXPECT_EQ(At(clamped, 9, 0), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(At(clamped, 13, 0), (Pixel{0, 255, 0, 255}));
-    EXPECT_EQ(At(repeated, 9, 0), (Pixel{255, 0, 0, 255}));  // the second copy starts red
+    EXPECT_EQ(At(repeated, 9, 0), (Pixel{255, 0, 0, 255})); // the second copy starts red
     EXPECT_EQ(At(repeated, 13, 0), (Pixel{0, 255, 0, 255}));
 }
 

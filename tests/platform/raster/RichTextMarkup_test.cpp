@@ -13,7 +13,10 @@ struct MarkupCase {
     bool hasColour;
 };
 
-void PrintTo(const MarkupCase& c, std::ostream* os) { *os << '"' << c.rich << '"' << (c.ignoreColorTags ? " ignoring" : ""); }
+void PrintTo(const MarkupCase& c, std::ostream* os)
+{
+    *os << '"' << c.rich << '"' << (c.ignoreColorTags ? " ignoring" : "");
+}
 
 class RichTextToPango : public ::testing::TestWithParam<MarkupCase> {};
 
@@ -37,21 +40,25 @@ TEST_P(RichTextToPango, GivesMarkupThatPangoParses)
         << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RichTextToPango, ::testing::Values(
-    MarkupCase{"a < b & c > \"d\"", false, "a &lt; b &amp; c &gt; &quot;d&quot;", false},
-    MarkupCase{"<color=#FF0000>red</color> plain", false, "<span foreground=\"#FF0000\">red</span> plain", true},
-    MarkupCase{"<COLOR=\"#00ff00\">g</Color>", false, "<span foreground=\"#00ff00\">g</span>", true},
-    MarkupCase{"<color=#0000FF80>half</color>", false, "<span foreground=\"#0000FF\" alpha=\"32896\">half</span>", true},
-    MarkupCase{"<color=#FF0000>red</color> <b>bold</b>", true, "red <b>bold</b>", false},
-    MarkupCase{"<i>open <color=#112233>end", false, "<i>open <span foreground=\"#112233\">end</span></i>", true},
-    MarkupCase{"stray</color></b> close", false, "stray close", false},
-    MarkupCase{"<b>x<i>y</b>z</i>", false, "<b>x<i>y</i></b><i>z</i>", false},
-    MarkupCase{"<color=red>no</color> <color=#12>short</color>", false,
-               "&lt;color=red&gt;no &lt;color=#12&gt;short", false},
-    MarkupCase{"<span foreground='x'>raw</span>", false, "&lt;span foreground=&apos;x&apos;&gt;raw&lt;/span&gt;", false},
-    MarkupCase{"bad \xC3\x28 byte\x01", false, "bad \xEF\xBF\xBD( byte", false},
-    MarkupCase{"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false,
-               "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RichTextToPango,
+    ::testing::Values(
+        MarkupCase{"a < b & c > \"d\"", false, "a &lt; b &amp; c &gt; &quot;d&quot;", false},
+        MarkupCase{"<color=#FF0000>red</color> plain", false, "<span foreground=\"#FF0000\">red</span> plain", true},
+        MarkupCase{"<COLOR=\"#00ff00\">g</Color>", false, "<span foreground=\"#00ff00\">g</span>", true},
+        MarkupCase{"<color=#0000FF80>half</color>", false, "<span foreground=\"#0000FF\" alpha=\"32896\">half</span>",
+                   true},
+        MarkupCase{"<color=#FF0000>red</color> <b>bold</b>", true, "red <b>bold</b>", false},
+        MarkupCase{"<i>open <color=#112233>end", false, "<i>open <span foreground=\"#112233\">end</span></i>", true},
+        MarkupCase{"stray</color></b> close", false, "stray close", false},
+        MarkupCase{"<b>x<i>y</b>z</i>", false, "<b>x<i>y</i></b><i>z</i>", false},
+        MarkupCase{"<color=red>no</color> <color=#12>short</color>", false,
+                   "&lt;color=red&gt;no &lt;color=#12&gt;short", false},
+        MarkupCase{"<span foreground='x'>raw</span>", false, "&lt;span foreground=&apos;x&apos;&gt;raw&lt;/span&gt;",
+                   false},
+        MarkupCase{"bad \xC3\x28 byte\x01", false, "bad \xEF\xBF\xBD( byte", false},
+        MarkupCase{"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false,
+                   "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false}));
 
 } // namespace
 } // namespace zorvane::platform

@@ -21,7 +21,10 @@ std::array<int, 4> At(const RgbaImage& image, int x, int y)
 
 TEST(SvgImage, ReportsDocumentsItCannotUse)
 {
-    const struct { const char* document; int width, height; } cases[] = {
+    const struct {
+        const char* document;
+        int width, height;
+    } cases[] = {
         {"not an svg at all", 0, 0},
         {R"(<svg xmlns="http://www.w3.org/2000/svg"><rect width="5" height="5"/></svg>)", 0, 0},
         {kHalves, 100000, 10},

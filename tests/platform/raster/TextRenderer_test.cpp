@@ -1,5 +1,5 @@
-#include "platform/raster/GoldenImage.hpp"
 #include "platform/raster/FrameBuffer.hpp"
+#include "platform/raster/GoldenImage.hpp"
 #include "platform/raster/PixelConvert.hpp"
 #include "platform/raster/TextCache.hpp"
 #include "platform/raster/TextRenderer.hpp"
@@ -25,7 +25,8 @@ RgbaImage OnDark(const PremulImage& text)
     for (size_t i = 0; i < text.pixels.size(); i += 4) {
         const int inv = 255 - text.pixels[i + 3];
         const int background[3] = {20, 24, 40};
-        for (int c = 0; c < 3; ++c) out.pixels[i + c] = static_cast<uint8_t>(text.pixels[i + c] + background[c] * inv / 255);
+        for (int c = 0; c < 3; ++c)
+            out.pixels[i + c] = static_cast<uint8_t>(text.pixels[i + c] + background[c] * inv / 255);
         out.pixels[i + 3] = 255;
     }
     return out;
@@ -37,7 +38,8 @@ int InkWidth(const PremulImage& image)
     int left = image.width, right = -1;
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
-            if (image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > 64) left = std::min(left, x), right = std::max(right, x);
+            if (image.pixels[(static_cast<size_t>(y) * image.width + x) * 4 + 3] > 64)
+                left = std::min(left, x), right = std::max(right, x);
     return right - left + 1;
 }
 

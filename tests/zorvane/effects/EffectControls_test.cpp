@@ -48,7 +48,8 @@ TEST(SliderController, ShowsTheSliderValueWithTwoDecimals)
     world.Frames(1);
     auto* slider = world.Object("Slider").GetComponent<engine::Slider>();
     const auto* label = world.Object("Value").GetComponent<engine::Label>();
-    const std::pair<float, const char*> cases[] = {{0.5f, "0.50"}, {1.0f, "1.00"}, {12.345f, "12.35"}, {-0.25f, "-0.25"}};
+    const std::pair<float, const char*> cases[] = {
+        {0.5f, "0.50"}, {1.0f, "1.00"}, {12.345f, "12.35"}, {-0.25f, "-0.25"}};
     for (const auto& [value, text] : cases) {
         slider->SetValue(value);
         EXPECT_EQ(label->text, text);

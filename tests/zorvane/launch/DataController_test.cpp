@@ -117,7 +117,9 @@ TEST_F(DataControllerTest, EmptyProfileNameHidesTheBadgeAndLoadsNoPicture)
 TEST_F(DataControllerTest, ProfilePictureBecomesACentredSpriteCappedAt1080)
 {
     const std::string path = testing::TempFolder("profile") + "/me.png";
-    ASSERT_TRUE(testing::WritePng(path, 1620, 810, [](int x, int) { return testing::Rgba{uint8_t(x % 256), 0, 0, 255}; }));
+    ASSERT_TRUE(testing::WritePng(path, 1620, 810, [](int x, int) {
+        return testing::Rgba{uint8_t(x % 256), 0, 0, 255};
+    }));
     Launch(R"({"themeType": "inApp", "profileName": "Asha", "profileImage": ")" + path + R"("})");
     world->Frames(1);
     const auto& sprite = world->Object("Badge/Mask/Picture").GetComponent<engine::Image>()->sprite;
