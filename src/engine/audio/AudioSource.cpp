@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/SampleHistory.hpp"
 #include "engine/core/Debug.hpp"
@@ -202,6 +203,19 @@ void AudioSource::CallTaps(std::span<const float> rendered, int64_t firstSampleI
         std::erase_if(m_taps, [](const auto& entry) { return !entry.second; });
         m_tapsDirty = false;
     }
+}
+
+void AudioSource::Reflect()
+{
+    Registry::Define<AudioSource>("AudioSource")
+        .Field("loop", &AudioSource::loop)
+        .Field("mute", &AudioSource::mute)
+        .Field("volume", &AudioSource::volume)
+        .Field("playOnAwake", &AudioSource::playOnAwake)
+        .Op("Play", &AudioSource::Play)
+        .Op("Stop", &AudioSource::Stop)
+        .Op("Pause", &AudioSource::Pause)
+        .Op("UnPause", &AudioSource::UnPause);
 }
 
 } // namespace zorvane::engine

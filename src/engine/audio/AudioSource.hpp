@@ -31,6 +31,7 @@ using AudioTap = std::function<void(std::span<const float>, int64_t firstSampleI
 // or its object stops it; enabling it plays the clip again when playOnAwake is set.
 class AudioSource final : public Behaviour {
 public:
+    static void Reflect();
     AudioSource();
     ~AudioSource() override;
 

@@ -25,7 +25,7 @@ bool Behaviour::IsActiveAndEnabled() const
 void Behaviour::OnEnabledChanged()
 {
     const Scene* scene = Owner().GetScene();
-    if (!scene || !scene->live || !Owner().ActiveInHierarchy() || !awoken) return;
+    if (!scene || !scene->live || !Owner().ActiveInHierarchy() || !m_awoken) return;
     if (Enabled()) Lifecycle::CallEnable(*this);
     else Lifecycle::CallDisable(*this);
 }

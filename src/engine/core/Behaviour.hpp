@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Lifecycle.hpp"
 #include "engine/core/Routine.hpp"
 
 #include <string>
@@ -35,16 +36,19 @@ public:
     void StopAllRoutines();
     [[nodiscard]] int RunningRoutineCount() const;
 
+    [[nodiscard]] bool Awoken() const { return m_awoken; } // Awake has run
+
     // Engine internals.
     void OnEnabledChanged() override;
     void ResumeRoutines();
     [[nodiscard]] bool HasRoutines() const { return !m_routines.empty(); }
-    bool awoken = false;
-    bool started = false;
-    bool enableDelivered = false; // OnEnable was called and OnDisable is still owed
-    size_t engineSlot = static_cast<size_t>(-1);
 
 private:
+    friend class Engine;
+    friend void Lifecycle::CallAwake(Behaviour& behaviour);
+    friend void Lifecycle::CallEnable(Behaviour& behaviour);
+    friend void Lifecycle::CallDisable(Behaviour& behaviour);
+
     struct Slot {
         std::string name;
         Routine::Handle handle;
@@ -56,6 +60,10 @@ private:
 
     std::vector<Slot> m_routines;
     bool m_resuming = false;
+    bool m_awoken = false;
+    bool m_started = false;
+    bool m_enableDelivered = false; // OnEnable was called and OnDisable is still owed
+    size_t m_engineSlot = static_cast<size_t>(-1);
 };
 
 } // namespace zorvane::engine

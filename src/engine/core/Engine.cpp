@@ -84,7 +84,7 @@ void Engine::Step()
 
     const size_t count = m_behaviours.size();
     for (size_t i = 0; i < count; ++i)
-        if (Behaviour* b = m_behaviours[i]; b && b->started && b->IsActiveAndEnabled())
+        if (Behaviour* b = m_behaviours[i]; b && b->m_started && b->IsActiveAndEnabled())
             Lifecycle::Call(*b, "Update", &Behaviour::Update);
     for (size_t i = 0; i < count; ++i)
         if (Behaviour* b = m_behaviours[i]; b && b->HasRoutines()) b->ResumeRoutines();
@@ -95,7 +95,7 @@ void Engine::Step()
         if (Ticker* t = m_tickers[i]) Guard("ticker", [&] { t->Tick(m_deltaTime); });
     std::erase(m_tickers, nullptr);
     for (size_t i = 0; i < count; ++i)
-        if (Behaviour* b = m_behaviours[i]; b && b->started && b->IsActiveAndEnabled())
+        if (Behaviour* b = m_behaviours[i]; b && b->m_started && b->IsActiveAndEnabled())
             Lifecycle::Call(*b, "LateUpdate", &Behaviour::LateUpdate);
 
     RunDestroys();
@@ -113,8 +113,8 @@ void Engine::RunStarts()
 {
     for (size_t i = 0; i < m_behaviours.size(); ++i) {
         Behaviour* b = m_behaviours[i];
-        if (!b || b->started || !b->awoken || !b->IsActiveAndEnabled()) continue;
-        b->started = true;
+        if (!b || b->m_started || !b->Awoken() || !b->IsActiveAndEnabled()) continue;
+        b->m_started = true;
         Lifecycle::Call(*b, "Start", &Behaviour::Start);
     }
 }
@@ -377,7 +377,7 @@ void Engine::FinishDestroy(GameObject& object)
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) Lifecycle::CallDisable(*b);
     for (GameObject* o : tree)
         for (const auto& c : o->Components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->Awoken())
                 Lifecycle::Call(*b, "OnDestroy", &Behaviour::OnDestroy);
     if (GameObject* parent = object.Parent()) {
         object.SetScene(nullptr);
@@ -391,7 +391,7 @@ void Engine::FinishDestroy(Component& component)
 {
     if (auto* b = dynamic_cast<Behaviour*>(&component)) {
         Lifecycle::CallDisable(*b);
-        if (b->awoken) Lifecycle::Call(*b, "OnDestroy", &Behaviour::OnDestroy);
+        if (b->Awoken()) Lifecycle::Call(*b, "OnDestroy", &Behaviour::OnDestroy);
     }
     component.Owner().RemoveDestroyed();
 }
@@ -400,14 +400,14 @@ void Engine::FinishDestroy(Component& component)
 
 void Engine::RegisterBehaviour(Behaviour& behaviour)
 {
-    behaviour.engineSlot = m_behaviours.size();
+    behaviour.m_engineSlot = m_behaviours.size();
     m_behaviours.push_back(&behaviour);
 }
 
 void Engine::UnregisterBehaviour(Behaviour& behaviour)
 {
-    if (behaviour.engineSlot < m_behaviours.size() && m_behaviours[behaviour.engineSlot] == &behaviour) {
-        m_behaviours[behaviour.engineSlot] = nullptr;
+    if (behaviour.m_engineSlot < m_behaviours.size() && m_behaviours[behaviour.m_engineSlot] == &behaviour) {
+        m_behaviours[behaviour.m_engineSlot] = nullptr;
         m_behavioursDirty = true;
     }
 }
@@ -417,7 +417,7 @@ void Engine::CompactBehaviours()
     if (!m_behavioursDirty) return;
     m_behavioursDirty = false;
     std::erase(m_behaviours, nullptr);
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->engineSlot = i;
+    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_engineSlot = i;
 }
 
 void Engine::AddTicker(Ticker& ticker)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.hpp"
+#include "engine/core/Lifecycle.hpp"
 #include "engine/core/Object.hpp"
 
 #include <memory>
@@ -89,13 +90,16 @@ public:
     void MarkDestroyedTree();
     void RemoveDestroyed();
     void RemoveChild(GameObject& child);
-    bool awakened = false;
 
 private:
+    friend void Lifecycle::Activate(const std::vector<GameObject*>& roots);
+    friend void Lifecycle::WakeAdded(Behaviour& behaviour);
+
     static bool ComponentLive(const Component& c);
     void ApplyActiveChange(bool wasActive);
 
     bool m_activeSelf = true;
+    bool m_awakened = false; // its behaviours have had Awake
     GameObject* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<GameObject>> m_children;

@@ -41,22 +41,22 @@ void Call(Behaviour& behaviour, const char* hook, void (Behaviour::*fn)())
 
 void CallAwake(Behaviour& behaviour)
 {
-    if (behaviour.awoken) return;
-    behaviour.awoken = true;
+    if (behaviour.m_awoken) return;
+    behaviour.m_awoken = true;
     Call(behaviour, "Awake", &Behaviour::Awake);
 }
 
 void CallEnable(Behaviour& behaviour)
 {
-    if (behaviour.enableDelivered || !behaviour.Enabled() || !behaviour.IsAlive()) return;
-    behaviour.enableDelivered = true;
+    if (behaviour.m_enableDelivered || !behaviour.Enabled() || !behaviour.IsAlive()) return;
+    behaviour.m_enableDelivered = true;
     Call(behaviour, "OnEnable", &Behaviour::OnEnable);
 }
 
 void CallDisable(Behaviour& behaviour)
 {
-    if (!behaviour.enableDelivered) return;
-    behaviour.enableDelivered = false;
+    if (!behaviour.m_enableDelivered) return;
+    behaviour.m_enableDelivered = false;
     behaviour.StopAllRoutines();
     Call(behaviour, "OnDisable", &Behaviour::OnDisable);
 }
@@ -72,8 +72,8 @@ void Activate(const std::vector<GameObject*>& roots)
     for (GameObject* root : roots)
         if (root->ActiveInHierarchy()) CollectActive(*root, objects);
     for (GameObject* o : objects) {
-        if (o->awakened) continue;
-        o->awakened = true;
+        if (o->m_awakened) continue;
+        o->m_awakened = true;
         for (Behaviour* b : BehavioursOf(*o)) CallAwake(*b);
     }
     for (GameObject* o : objects)
@@ -91,7 +91,7 @@ void Deactivate(GameObject& root)
 
 void WakeAdded(Behaviour& behaviour)
 {
-    behaviour.Owner().awakened = true;
+    behaviour.Owner().m_awakened = true;
     CallAwake(behaviour);
     if (behaviour.Owner().ActiveInHierarchy()) CallEnable(behaviour);
 }

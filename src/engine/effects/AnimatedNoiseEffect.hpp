@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Moving film grain.
 class AnimatedNoiseEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::AnimatedNoise;
 
     float noiseAmount = platform::effects::AnimatedNoiseValues{}.noiseAmount;

@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Blocky, lossy-looking artefacts of heavy compression.
 class CompressionEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Compression;
 
     float strength = platform::effects::CompressionValues{}.strength; // block size and quantisation

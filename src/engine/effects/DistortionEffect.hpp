@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // The picture wobbles in waves along both axes.
 class DistortionEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Distortion;
 
     float offsetX = platform::effects::DistortionValues{}.offsetX;     // wave amplitude across

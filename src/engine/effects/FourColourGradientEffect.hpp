@@ -9,6 +9,7 @@ namespace zorvane::engine {
 // each colour's alpha is how strongly it tints. The colours drift round the corners.
 class FourColourGradientEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::FourColourGradient;
 
     Color colour1{1.0f, 0.30f, 0.60f, 0.7f}; // top left

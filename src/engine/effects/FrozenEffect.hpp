@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Icy colours and frost crystals creeping in from the edges.
 class FrozenEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Frozen;
 
     float icyTint = platform::effects::FrozenValues{}.icyTint; // first tuning value: how icy the colours are

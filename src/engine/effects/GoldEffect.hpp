@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Polished gold with a slow metallic sheen.
 class GoldEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Gold;
 
     float amount = platform::effects::GoldValues{}.amount;

@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Sways like grass in the wind; the bottom edge stays rooted.
 class GrassEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Grass;
 
     float speed = platform::effects::GrassValues{}.speed;

@@ -9,6 +9,7 @@ namespace zorvane::engine {
 // Gray scale: 0 keeps the colour, 1 is fully gray. The beat blink drives its amount.
 class GrayscaleEffect final : public ShaderEffect, public GrayscaleAmount {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Grayscale;
 
     float effectAmount = platform::effects::GrayscaleValues{}.amount;

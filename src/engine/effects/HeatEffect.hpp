@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Heat haze: a fine shimmer rising through a warmed picture.
 class HeatEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Heat;
 
     float speed = platform::effects::HeatValues{}.speed;

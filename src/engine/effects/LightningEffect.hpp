@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Flickering electric bolts over a darkened picture.
 class LightningEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Lightning;
 
     float zigzag = platform::effects::LightningValues{}.zigzag; // first tuning value: kinks along a bolt

@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Liquid ripples with light caught on them.
 class LiquidEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::Liquid;
 
     float heat = platform::effects::LiquidValues{}.heat; // ripple amplitude

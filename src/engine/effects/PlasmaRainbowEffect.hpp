@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // Moving rainbow plasma over the picture's own light and shade.
 class PlasmaRainbowEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::PlasmaRainbow;
 
     float alpha = platform::effects::PlasmaRainbowValues{}.alpha;   // how much of the plasma shows

@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // The picture zoomed about its centre and scrolling, repeated mirrored.
 class ScrollZoomEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::ScrollZoom;
 
     float zoom = platform::effects::ScrollZoomValues{}.zoom;       // uniform zoom

@@ -8,6 +8,7 @@ namespace zorvane::engine {
 // A band of light sweeping across, as over glass.
 class ShinyReflectionEffect final : public ShaderEffect {
 public:
+    static void Reflect();
     static constexpr ShaderEffectKind kKind = ShaderEffectKind::ShinyReflection;
 
     float lightSize = platform::effects::ShinyReflectionValues{}.lightSize; // band width, in sprites

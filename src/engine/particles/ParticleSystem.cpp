@@ -1,6 +1,8 @@
 #include "engine/particles/ParticleSystem.hpp"
 
 #include "engine/core/Random.hpp"
+#include "engine/core/Registry.hpp"
+#include "engine/particles/ParticleTypes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -111,7 +113,7 @@ void ParticleSystem::SetParticles(std::span<const Particle> in)
 
 void ParticleSystem::Tick(float deltaTime)
 {
-    if (!awoken || !IsActiveAndEnabled()) return;
+    if (!Awoken() || !IsActiveAndEnabled()) return;
     const float step = deltaTime * simulationSpeed;
     if (!(step > 0.0f)) return;
     FitPool();
@@ -223,6 +225,40 @@ bool ParticleSystem::Spawn(const Placement& at, float age)
     Move(p, age);
     m_particles.push_back(p);
     return true;
+}
+
+
+void ParticleSystem::Reflect()
+{
+    using PS = ParticleSystem;
+    Registry::Define<PS>("ParticleSystem")
+        .Field("emissionRate", &PS::emissionRate)
+        .Field("bursts", &PS::bursts)
+        .Field("duration", &PS::duration)
+        .Field("looping", &PS::looping)
+        .Field("playOnAwake", &PS::playOnAwake)
+        .Field("startLifetimeMin", &PS::startLifetimeMin)
+        .Field("startLifetimeMax", &PS::startLifetimeMax)
+        .Field("startSpeedMin", &PS::startSpeedMin)
+        .Field("startSpeedMax", &PS::startSpeedMax)
+        .Field("startSizeMin", &PS::startSizeMin)
+        .Field("startSizeMax", &PS::startSizeMax)
+        .Field("startRotationMin", &PS::startRotationMin)
+        .Field("startRotationMax", &PS::startRotationMax)
+        .Field("startColorMin", &PS::startColorMin)
+        .Field("startColorMax", &PS::startColorMax)
+        .Field("shape", &PS::shape)
+        .Field("shapeScale", &PS::shapeScale)
+        .Field("shapeAngle", &PS::shapeAngle)
+        .Field("gravity", &PS::gravity)
+        .Field("simulationSpeed", &PS::simulationSpeed)
+        .Field("speedModifier", &PS::speedModifier)
+        .Field("maxParticles", &PS::maxParticles)
+        .Field("sprite", &PS::sprite)
+        .Field("sortingOrder", &PS::sortingOrder)
+        .Op("Play", &PS::Play)
+        .Op("Stop", &PS::Stop)
+        .Op("Clear", &PS::Clear);
 }
 
 } // namespace zorvane::engine

@@ -39,6 +39,7 @@ enum class EmitterShape { Box, Circle, Edge };
 // only rotated, so start speeds, sizes and gravity are in world units.
 class ParticleSystem : public Behaviour, public SimulationSpeed, public Ticker {
 public:
+    static void Reflect();
     ParticleSystem();
     ~ParticleSystem() override;
 

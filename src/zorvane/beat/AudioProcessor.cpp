@@ -1,5 +1,6 @@
 #include "zorvane/beat/AudioProcessor.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
@@ -309,6 +310,17 @@ void AudioProcessor::Autoco::newVal(float val)
 float AudioProcessor::Autoco::autoco(int del) const
 {
     return rweight[del] * outputs[del];
+}
+
+void AudioProcessor::Reflect()
+{
+    engine::Registry::Define<AudioProcessor>("AudioProcessor")
+        .Field("bufferSize", &AudioProcessor::bufferSize)
+        .Field("gThresh", &AudioProcessor::gThresh)
+        .Field("onBeat", &AudioProcessor::onBeat)
+        .Field("onSpectrum", &AudioProcessor::onSpectrum)
+        .Op("tapTempo", &AudioProcessor::tapTempo)
+        .Op("changeCameraColor", &AudioProcessor::changeCameraColor);
 }
 
 } // namespace zorvane

@@ -30,6 +30,7 @@ struct BeatFrame {
 // frames whose cumulative score leads the last `colmax` frames.
 class AudioProcessor : public engine::Behaviour {
 public:
+    static void Reflect();
     // Autocorrelation tempo tracker over the onset values.
     class Autoco {
     public:

@@ -8,6 +8,7 @@ namespace zorvane {
 // Slides its object to and fro between its starting local position and an offset from it.
 class BackForthMove : public engine::Behaviour {
 public:
+    static void Reflect();
     engine::Vec3 pos1; // computed when it first runs
     engine::Vec3 pos2;
     float speed = 1.0f;

@@ -1,5 +1,6 @@
 #include "zorvane/decor/Blink.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/tween/Tween.hpp"
@@ -36,6 +37,11 @@ void Blink::FadeStep(float alpha)
     m_fade = engine::Tween::FadeTo(*image, alpha, number).OnComplete([self = engine::Ref<Blink>(this), next] {
         if (self) self->FadeStep(next);
     });
+}
+
+void Blink::Reflect()
+{
+    engine::Registry::Define<Blink>("Blink").Field("number", &Blink::number);
 }
 
 } // namespace zorvane

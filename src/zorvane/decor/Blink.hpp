@@ -8,6 +8,7 @@ namespace zorvane {
 // Random blinking: the image on its object fades out and in, each fade of a fresh random length.
 class Blink : public engine::Behaviour {
 public:
+    static void Reflect();
     float number = 0.0f; // the duration of the current fade, in seconds
 
     void Start() override;

@@ -1,5 +1,6 @@
 #include "zorvane/decor/ChangeTextColor.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 
 namespace zorvane {
@@ -48,6 +49,17 @@ void ChangeTextColor::ChangeColor()
     label->ignoreColorTags = true;
     label->color = kHighlightYellow;
     engine::Debug::Log("YYYYY");
+}
+
+void ChangeTextColor::Reflect()
+{
+    engine::Registry::Define<ChangeTextColor>("ChangeTextColor")
+        .Field("textChild", &ChangeTextColor::textChild)
+        .Field("textLabel", &ChangeTextColor::textLabel)
+        .Field("textChildName", &ChangeTextColor::textChildName)
+        .Op("ChangeColorToYellow", &ChangeTextColor::ChangeColorToYellow)
+        .Op("ChangeColorToWhite", &ChangeTextColor::ChangeColorToWhite)
+        .Op("ChangeColor", &ChangeTextColor::ChangeColor);
 }
 
 } // namespace zorvane

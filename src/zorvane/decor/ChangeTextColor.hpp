@@ -11,6 +11,7 @@ namespace zorvane {
 // Recolours an option label: yellow for the chosen option, white for the others.
 class ChangeTextColor : public engine::Behaviour {
 public:
+    static void Reflect();
     engine::Ref<engine::GameObject> textChild; // found by ChangeColor; unset until then
     engine::Ref<engine::RichText> textLabel;   // the label on this object, taken when it first runs
     std::string textChildName = "Text";        // the direct child ChangeColor looks for

@@ -7,6 +7,7 @@ namespace zorvane {
 // Spins its object like a record, about its own forward axis through its own position.
 class DiskRoation : public engine::Behaviour {
 public:
+    static void Reflect();
     void Update() override;
 };
 

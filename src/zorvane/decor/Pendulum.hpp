@@ -9,6 +9,7 @@ namespace zorvane {
 // hanging straight at time 0. Each says which end it swings towards first.
 class Pendulum : public engine::Behaviour {
 public:
+    static void Reflect();
     float angle = 40.0f; // degrees
     float speed = 1.5f;
     engine::Quat qStart; // computed when it first runs

@@ -1,5 +1,7 @@
 #include "zorvane/decor/ZoomInZoomOut.hpp"
 
+#include "engine/core/Registry.hpp"
+
 namespace zorvane {
 
 void ZoomInZoomOut::Start()
@@ -32,6 +34,15 @@ void ZoomInZoomOut::StepScale()
             _currentScale = InitScale;
         }
     }
+}
+
+void ZoomInZoomOut::Reflect()
+{
+    engine::Registry::Define<ZoomInZoomOut>("ZoomInZoomOut")
+        .Field("_currentScale", &ZoomInZoomOut::_currentScale)
+        .Field("_deltaTime", &ZoomInZoomOut::_deltaTime)
+        .Field("_dx", &ZoomInZoomOut::_dx)
+        .Field("_upScale", &ZoomInZoomOut::_upScale);
 }
 
 } // namespace zorvane

@@ -7,6 +7,7 @@ namespace zorvane {
 // Breathing: the object's uniform scale steps between 1.0 and 1.3 and back, for ever.
 class ZoomInZoomOut : public engine::Behaviour {
 public:
+    static void Reflect();
     static constexpr float TargetScale = 1.3f;
     static constexpr float InitScale = 1.0f;
     static constexpr int FramesCount = 30;

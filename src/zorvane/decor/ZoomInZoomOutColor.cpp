@@ -1,5 +1,6 @@
 #include "zorvane/decor/ZoomInZoomOutColor.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/tween/Tween.hpp"
 
@@ -61,6 +62,16 @@ void ZoomInZoomOutColor::Start()
     AppendZoom(sequence, *text, kYellow);
     // The red flash belongs to the whole pass, so it comes last, after the text has settled.
     sequence.OnComplete([target = addImage] { Flash(target, kRed); });
+}
+
+void ZoomInZoomOutColor::Reflect()
+{
+    engine::Registry::Define<ZoomInZoomOutColor>("ZoomInZoomOutColor")
+        .Field("addImage", &ZoomInZoomOutColor::addImage)
+        .Field("particles", &ZoomInZoomOutColor::particles)
+        .Field("effects", &ZoomInZoomOutColor::effects)
+        .Field("intoSlide", &ZoomInZoomOutColor::intoSlide)
+        .Field("text", &ZoomInZoomOutColor::text);
 }
 
 } // namespace zorvane

@@ -10,6 +10,7 @@ namespace zorvane {
 // One pass over five images in turn: each zooms to 1.1 and back, most flash a colour.
 class ZoomInZoomOutColor : public engine::Behaviour {
 public:
+    static void Reflect();
     engine::SequenceHandle sequence; // the running pass; not set from the scene
     engine::Ref<engine::Image> addImage;
     engine::Ref<engine::Image> particles;

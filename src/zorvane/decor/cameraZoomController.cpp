@@ -1,5 +1,6 @@
 #include "zorvane/decor/cameraZoomController.hpp"
 
+#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
@@ -34,6 +35,15 @@ void cameraZoomController::Update()
     }
     targetZoom = std::clamp(targetZoom - engine::Input::ScrollWheel() * zoomFactor, kMinZoom, kMaxZoom);
     cam->orthographicSize = engine::Lerp(cam->orthographicSize, targetZoom, engine::Time::DeltaTime() * zoomLerpSpeed);
+}
+
+void cameraZoomController::Reflect()
+{
+    engine::Registry::Define<cameraZoomController>("cameraZoomController")
+        .Field("cam", &cameraZoomController::cam)
+        .Field("targetZoom", &cameraZoomController::targetZoom)
+        .Field("zoomFactor", &cameraZoomController::zoomFactor)
+        .Field("zoomLerpSpeed", &cameraZoomController::zoomLerpSpeed);
 }
 
 } // namespace zorvane
