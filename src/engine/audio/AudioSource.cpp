@@ -1,10 +1,10 @@
 #include "engine/audio/AudioSource.hpp"
 
-#include "engine/core/Registry.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/SampleHistory.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Registry.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Math.hpp"
 #include "engine/core/Lifecycle.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Object.hpp"
 
 #include <memory>

@@ -12,7 +12,8 @@ bool AnimatedNoiseEffect::MakeKernel(float time, platform::PixelKernel& kernel) 
 
 void AnimatedNoiseEffect::Reflect()
 {
-    Registry::Define<AnimatedNoiseEffect>("AnimatedNoiseEffect").Base<ShaderEffect>()
+    Registry::Define<AnimatedNoiseEffect>("AnimatedNoiseEffect")
+        .Base<ShaderEffect>()
         .Field("noiseAmount", &AnimatedNoiseEffect::noiseAmount)
         .Field("framesPerSecond", &AnimatedNoiseEffect::framesPerSecond);
 }

@@ -12,7 +12,9 @@ bool CompressionEffect::MakeKernel(float time, platform::PixelKernel& kernel) co
 
 void CompressionEffect::Reflect()
 {
-    Registry::Define<CompressionEffect>("CompressionEffect").Base<ShaderEffect>().Field("strength", &CompressionEffect::strength);
+    Registry::Define<CompressionEffect>("CompressionEffect")
+        .Base<ShaderEffect>()
+        .Field("strength", &CompressionEffect::strength);
 }
 
 } // namespace zorvane::engine

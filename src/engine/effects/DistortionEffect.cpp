@@ -13,7 +13,8 @@ bool DistortionEffect::MakeKernel(float time, platform::PixelKernel& kernel) con
 
 void DistortionEffect::Reflect()
 {
-    Registry::Define<DistortionEffect>("DistortionEffect").Base<ShaderEffect>()
+    Registry::Define<DistortionEffect>("DistortionEffect")
+        .Base<ShaderEffect>()
         .Field("offsetX", &DistortionEffect::offsetX)
         .Field("offsetY", &DistortionEffect::offsetY)
         .Field("autoWaveX", &DistortionEffect::autoWaveX)

@@ -22,7 +22,8 @@ bool FourColourGradientEffect::MakeKernel(float time, platform::PixelKernel& ker
 
 void FourColourGradientEffect::Reflect()
 {
-    Registry::Define<FourColourGradientEffect>("FourColourGradientEffect").Base<ShaderEffect>()
+    Registry::Define<FourColourGradientEffect>("FourColourGradientEffect")
+        .Base<ShaderEffect>()
         .Field("colour1", &FourColourGradientEffect::colour1)
         .Field("colour2", &FourColourGradientEffect::colour2)
         .Field("colour3", &FourColourGradientEffect::colour3)

@@ -12,7 +12,8 @@ bool FrozenEffect::MakeKernel(float time, platform::PixelKernel& kernel) const
 
 void FrozenEffect::Reflect()
 {
-    Registry::Define<FrozenEffect>("FrozenEffect").Base<ShaderEffect>()
+    Registry::Define<FrozenEffect>("FrozenEffect")
+        .Base<ShaderEffect>()
         .Field("icyTint", &FrozenEffect::icyTint)
         .Field("frost", &FrozenEffect::frost);
 }

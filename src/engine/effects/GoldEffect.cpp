@@ -12,7 +12,8 @@ bool GoldEffect::MakeKernel(float time, platform::PixelKernel& kernel) const
 
 void GoldEffect::Reflect()
 {
-    Registry::Define<GoldEffect>("GoldEffect").Base<ShaderEffect>()
+    Registry::Define<GoldEffect>("GoldEffect")
+        .Base<ShaderEffect>()
         .Field("amount", &GoldEffect::amount)
         .Field("sheenSpeed", &GoldEffect::sheenSpeed);
 }

@@ -12,7 +12,10 @@ bool GrassEffect::MakeKernel(float time, platform::PixelKernel& kernel) const
 
 void GrassEffect::Reflect()
 {
-    Registry::Define<GrassEffect>("GrassEffect").Base<ShaderEffect>().Field("speed", &GrassEffect::speed).Field("bend", &GrassEffect::bend);
+    Registry::Define<GrassEffect>("GrassEffect")
+        .Base<ShaderEffect>()
+        .Field("speed", &GrassEffect::speed)
+        .Field("bend", &GrassEffect::bend);
 }
 
 } // namespace zorvane::engine

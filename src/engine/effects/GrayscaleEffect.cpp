@@ -13,7 +13,9 @@ bool GrayscaleEffect::MakeKernel(float time, platform::PixelKernel& kernel) cons
 
 void GrayscaleEffect::Reflect()
 {
-    Registry::Define<GrayscaleEffect>("GrayscaleEffect").Base<ShaderEffect>().Field("effectAmount", &GrayscaleEffect::effectAmount);
+    Registry::Define<GrayscaleEffect>("GrayscaleEffect")
+        .Base<ShaderEffect>()
+        .Field("effectAmount", &GrayscaleEffect::effectAmount);
 }
 
 } // namespace zorvane::engine

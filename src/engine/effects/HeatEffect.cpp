@@ -12,7 +12,10 @@ bool HeatEffect::MakeKernel(float time, platform::PixelKernel& kernel) const
 
 void HeatEffect::Reflect()
 {
-    Registry::Define<HeatEffect>("HeatEffect").Base<ShaderEffect>().Field("speed", &HeatEffect::speed).Field("heat", &HeatEffect::heat);
+    Registry::Define<HeatEffect>("HeatEffect")
+        .Base<ShaderEffect>()
+        .Field("speed", &HeatEffect::speed)
+        .Field("heat", &HeatEffect::heat);
 }
 
 } // namespace zorvane::engine

@@ -12,7 +12,8 @@ bool LightningEffect::MakeKernel(float time, platform::PixelKernel& kernel) cons
 
 void LightningEffect::Reflect()
 {
-    Registry::Define<LightningEffect>("LightningEffect").Base<ShaderEffect>()
+    Registry::Define<LightningEffect>("LightningEffect")
+        .Base<ShaderEffect>()
         .Field("zigzag", &LightningEffect::zigzag)
         .Field("glow", &LightningEffect::glow);
 }

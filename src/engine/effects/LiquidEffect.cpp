@@ -12,7 +12,8 @@ bool LiquidEffect::MakeKernel(float time, platform::PixelKernel& kernel) const
 
 void LiquidEffect::Reflect()
 {
-    Registry::Define<LiquidEffect>("LiquidEffect").Base<ShaderEffect>()
+    Registry::Define<LiquidEffect>("LiquidEffect")
+        .Base<ShaderEffect>()
         .Field("heat", &LiquidEffect::heat)
         .Field("speed", &LiquidEffect::speed)
         .Field("value", &LiquidEffect::value);

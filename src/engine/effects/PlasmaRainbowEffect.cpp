@@ -12,7 +12,8 @@ bool PlasmaRainbowEffect::MakeKernel(float time, platform::PixelKernel& kernel) 
 
 void PlasmaRainbowEffect::Reflect()
 {
-    Registry::Define<PlasmaRainbowEffect>("PlasmaRainbowEffect").Base<ShaderEffect>()
+    Registry::Define<PlasmaRainbowEffect>("PlasmaRainbowEffect")
+        .Base<ShaderEffect>()
         .Field("alpha", &PlasmaRainbowEffect::alpha)
         .Field("offset", &PlasmaRainbowEffect::offset)
         .Field("speed", &PlasmaRainbowEffect::speed);

@@ -14,7 +14,8 @@ bool ScrollZoomEffect::MakeKernel(float time, platform::PixelKernel& kernel) con
 
 void ScrollZoomEffect::Reflect()
 {
-    Registry::Define<ScrollZoomEffect>("ScrollZoomEffect").Base<ShaderEffect>()
+    Registry::Define<ScrollZoomEffect>("ScrollZoomEffect")
+        .Base<ShaderEffect>()
         .Field("zoom", &ScrollZoomEffect::zoom)
         .Field("offsetX", &ScrollZoomEffect::offsetX)
         .Field("offsetY", &ScrollZoomEffect::offsetY)

@@ -12,7 +12,8 @@ bool ShinyReflectionEffect::MakeKernel(float time, platform::PixelKernel& kernel
 
 void ShinyReflectionEffect::Reflect()
 {
-    Registry::Define<ShinyReflectionEffect>("ShinyReflectionEffect").Base<ShaderEffect>()
+    Registry::Define<ShinyReflectionEffect>("ShinyReflectionEffect")
+        .Base<ShaderEffect>()
         .Field("lightSize", &ShinyReflectionEffect::lightSize)
         .Field("intensity", &ShinyReflectionEffect::intensity)
         .Field("period", &ShinyReflectionEffect::period);

@@ -227,7 +227,6 @@ bool ParticleSystem::Spawn(const Placement& at, float age)
     return true;
 }
 
-
 void ParticleSystem::Reflect()
 {
     using PS = ParticleSystem;

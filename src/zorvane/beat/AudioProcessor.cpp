@@ -1,9 +1,9 @@
 #include "zorvane/beat/AudioProcessor.hpp"
 
-#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/ui/Widgets.hpp"
 
 #include <algorithm>

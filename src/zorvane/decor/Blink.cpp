@@ -1,8 +1,8 @@
 #include "zorvane/decor/Blink.hpp"
 
-#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/ui/Widgets.hpp"
 

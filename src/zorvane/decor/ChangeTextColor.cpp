@@ -1,7 +1,7 @@
 #include "zorvane/decor/ChangeTextColor.hpp"
 
-#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/Registry.hpp"
 
 namespace zorvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "zorvane/decor/ZoomInZoomOutColor.hpp"
 
-#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/tween/Tween.hpp"
 
 #include <optional>

@@ -1,9 +1,9 @@
 #include "zorvane/decor/cameraZoomController.hpp"
 
-#include "engine/core/Registry.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
