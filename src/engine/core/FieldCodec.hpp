@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zorvane::engine {
@@ -52,6 +54,20 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_same_v<
         return true;
     }
 };
+
+// An enum spelt by one of its names in a scene file; any other value is refused.
+template <class E>
+bool ReadEnum(const nlohmann::json& j, E& out, std::initializer_list<std::pair<std::string_view, E>> names)
+{
+    if (!j.is_string()) return false;
+    const auto& text = j.get_ref<const std::string&>();
+    for (const auto& [name, value] : names) {
+        if (text != name) continue;
+        out = value;
+        return true;
+    }
+    return false;
+}
 
 // Text that may hold no value: JSON null is "no value".
 template <>

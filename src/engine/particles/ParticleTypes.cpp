@@ -4,13 +4,8 @@ namespace zorvane::engine {
 
 bool FieldCodec<EmitterShape>::Read(const nlohmann::json& j, EmitterShape& out, SceneContext&)
 {
-    if (!j.is_string()) return false;
-    const std::string s = j.get<std::string>();
-    if (s == "Box") out = EmitterShape::Box;
-    else if (s == "Circle") out = EmitterShape::Circle;
-    else if (s == "Edge") out = EmitterShape::Edge;
-    else return false;
-    return true;
+    return ReadEnum(j, out,
+                    {{"Box", EmitterShape::Box}, {"Circle", EmitterShape::Circle}, {"Edge", EmitterShape::Edge}});
 }
 
 void RegisterParticleTypes()
