@@ -1,6 +1,7 @@
 #include "platform/raster/ThreadPool.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -67,14 +68,21 @@ void ThreadPool::Run(int taskCount, TaskFn fn, void* context)
     std::unique_lock lock(m_mutex);
     m_done.wait(lock, [this] { return m_busyWorkers == 0; });
     m_fn = nullptr;
+    if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
 }
 
 void ThreadPool::RunTasks(int worker)
 {
     t_insideTask = true;
-    for (int i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_taskCount;
-         i = m_next.fetch_add(1, std::memory_order_relaxed))
-        m_fn(m_context, i, worker);
+    try {
+        for (int i = m_next.fetch_add(1, std::memory_order_relaxed); i < m_taskCount;
+             i = m_next.fetch_add(1, std::memory_order_relaxed))
+            m_fn(m_context, i, worker);
+    } catch (...) {
+        m_next.store(m_taskCount, std::memory_order_relaxed); // hand out nothing more
+        std::lock_guard lock(m_mutex);
+        if (!m_error) m_error = std::current_exception();
+    }
     t_insideTask = false;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,7 +31,9 @@ public:
     [[nodiscard]] int ThreadCount() const { return static_cast<int>(m_threads.size()) + 1; }
 
     // task(index, worker) for every index in [0, taskCount). Called from inside a task, or
-    // while another thread's ForEach runs, the tasks run on the calling thread alone.
+    // while another thread's ForEach runs, the tasks run on the calling thread alone. If a task
+    // throws, no further task starts, and the first exception is rethrown here once every
+    // worker has left the tasks.
     template <class F>
     void ForEach(int taskCount, F&& task)
     {
@@ -54,6 +57,7 @@ private:
     int m_taskCount = 0;
     std::atomic<int> m_next{0};
     int m_busyWorkers = 0;
+    std::exception_ptr m_error; // the first a task threw in this run
     uint64_t m_generation = 0;
     bool m_stop = false;
 };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace zorvane::platform {
@@ -30,6 +32,61 @@ TEST(ThreadPool, RunsNestedWorkOnTheCallingThread)
     std::atomic<int> inner{0};
     pool.ForEach(6, [&](int, int) { pool.ForEach(5, [&](int, int) { ++inner; }); });
     EXPECT_EQ(inner.load(), 30);
+}
+
+// Whichever thread throws, ForEach rethrows only once no task is running any more: the tasks'
+// captures live on the caller's stack, which the exception is about to unwind.
+TEST(ThreadPool, RethrowsATasksExceptionAfterEveryWorkerHasLeft)
+{
+    ThreadPool pool(4);
+    for (int thrower = 0; thrower < 4; ++thrower) {
+        std::atomic<int> inFlight{0};
+        std::atomic<bool> thrown{false};
+        std::atomic<int> started{0};
+        try {
+            pool.ForEach(64, [&](int index, int) {
+                ++inFlight;
+                ++started;
+                // The first task of the chosen thread throws; the others are still busy then.
+                if (index == thrower) {
+                    while (started.load() < 4 && !thrown.load()) std::this_thread::yield();
+                    thrown = true;
+                    --inFlight;
+                    throw std::runtime_error("task failed");
+                }
+                while (!thrown.load()) std::this_thread::yield();
+                for (int spin = 0; spin < 20000; ++spin) std::this_thread::yield();
+                --inFlight;
+            });
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "task failed");
+            EXPECT_EQ(inFlight.load(), 0) << "thrower " << thrower;
+        }
+        EXPECT_LT(started.load(), 64) << "tasks kept starting after the throw";
+        std::atomic<int> after{0};
+        pool.ForEach(16, [&](int, int) { ++after; });
+        EXPECT_EQ(after.load(), 16) << "the pool still works";
+    }
+}
+
+// A second caller while the pool is busy runs its own tasks on its own thread; both complete.
+TEST(ThreadPool, TwoCallersAtOnceEachRunAllTheirTasks)
+{
+    ThreadPool pool(3);
+    constexpr int kRounds = 200;
+    std::vector<std::atomic<int>> runsA(kRounds * 31), runsB(kRounds * 31);
+    const auto caller = [&pool](std::vector<std::atomic<int>>& runs) {
+        for (int round = 0; round < kRounds; ++round)
+            pool.ForEach(31, [&](int index, int) { ++runs[static_cast<size_t>(round * 31 + index)]; });
+    };
+    std::thread other([&] { caller(runsB); });
+    caller(runsA);
+    other.join();
+    for (size_t i = 0; i < runsA.size(); ++i) {
+        ASSERT_EQ(runsA[i].load(), 1) << i;
+        ASSERT_EQ(runsB[i].load(), 1) << i;
+    }
 }
 
 } // namespace
