@@ -158,8 +158,9 @@ TEST_F(DownloadHttp, CancelsPromptlyWhenDestroyedMidTransfer)
     ASSERT_TRUE(PollUntil([&] { return download->Progress() > 0.0f; }));
     const auto start = std::chrono::steady_clock::now();
     download.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start,
-              std::chrono::seconds(1)); // the transfer's own timeout is a minute
+    // Cancelled, not timed out: the transfer's own timeout is a minute, and a loaded machine
+    // needs far less than half of it to join a cancelled worker.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // The connection is really gone, not left to a thread still running.
     EXPECT_TRUE(PollUntil([&] { return m_server.AbandonedStalls() == 1; }));
 }

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 namespace zorvane {
 namespace {
 
@@ -43,13 +40,11 @@ protected:
         source = world->Object("Song").GetComponent<engine::AudioSource>();
         WaitForDownloads();
     }
-    // Downloads finish off the frame loop; give them a bounded number of frames.
+    // On the fixed clock a download is finished when first asked, so a bounded number of frames
+    // is enough whatever the machine's load.
     void WaitForDownloads()
     {
-        for (int i = 0; i < 600 && !source->IsPlaying() && !log.Contains("Audio Error"); ++i) {
-            world->Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < 600 && !source->IsPlaying() && !log.Contains("Audio Error"); ++i) world->Frames(1);
     }
     [[nodiscard]] std::string Name() { return world->Object("UI/Name").GetComponent<engine::RichText>()->text; }
     [[nodiscard]] bool HasThumb() { return world->Object("UI/Thumb").GetComponent<engine::Image>()->sprite != nullptr; }
@@ -88,10 +83,7 @@ TEST_F(AudioControllerTest, ASongThatDoesNotLoadKeepsThePreviousClip)
     const engine::AudioClipPtr first = source->clip;
     log.Clear();
     AudioController::Instance->GetAudioClip("File://" + song); // a path with a scheme gets another in front
-    for (int i = 0; i < 600 && !log.Contains("Audio Error"); ++i) {
-        world->Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (int i = 0; i < 600 && !log.Contains("Audio Error"); ++i) world->Frames(1);
     EXPECT_TRUE(log.Contains("Audio Error"));
     EXPECT_EQ(source->clip, first);
 }
