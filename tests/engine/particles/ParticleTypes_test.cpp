@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <string>
 
 namespace zorvane::engine {
 namespace {
@@ -34,7 +36,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleShapeField,
                                            ShapeCase{"Circle", EmitterShape::Circle},
                                            ShapeCase{"Edge", EmitterShape::Edge}, ShapeCase{"box", std::nullopt},
                                            ShapeCase{"Sphere", std::nullopt}, ShapeCase{"", std::nullopt},
-                                           ShapeCase{1, std::nullopt}));
+                                           ShapeCase{1, std::nullopt}),
+                         [](const auto& info) {
+                             std::string name; // the scene text, letters and digits only
+                             for (const char c : info.param.text.dump())
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             return name.empty() ? "Empty" : name;
+                         });
 
 TEST_F(ParticleSceneFields, SceneSetsEverySetting)
 {

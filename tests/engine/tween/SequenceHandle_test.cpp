@@ -115,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     Photos, Slideshow,
     ::testing::Values(SlideshowCase{1, {{"end", 120}}}, SlideshowCase{2, {{"photo 1", 126}, {"end", 252}}},
                       SlideshowCase{
-                          5, {{"photo 1", 126}, {"photo 2", 258}, {"photo 3", 390}, {"photo 4", 522}, {"end", 648}}}));
+                          5, {{"photo 1", 126}, {"photo 2", 258}, {"photo 3", 390}, {"photo 4", 522}, {"end", 648}}}),
+    [](const auto& info) { return std::to_string(info.param.photos) + "Photos"; });
 
 class TimelineOrder : public Sequences, public ::testing::WithParamInterface<float> {};
 

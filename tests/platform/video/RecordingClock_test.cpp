@@ -40,7 +40,12 @@ TEST_P(FixedRecordingClockRates, FramesTileTheSamplesWithoutDrift)
 
 INSTANTIATE_TEST_SUITE_P(Rates, FixedRecordingClockRates,
                          ::testing::Values(RateCase{{30, 1}, 44100}, RateCase{{30, 1}, 48000},
-                                           RateCase{{30000, 1001}, 44100}, RateCase{{24, 1}, 22050}));
+                                           RateCase{{30000, 1001}, 44100}, RateCase{{24, 1}, 22050}),
+                         [](const auto& info) {
+                             const RateCase& c = info.param;
+                             return std::to_string(c.frameRate.num) + "by" + std::to_string(c.frameRate.den) + "At" +
+                                    std::to_string(c.sampleRate);
+                         });
 
 TEST(FixedRecordingClock, TwentySevenSecondsAtThirtyFrames)
 {

@@ -76,7 +76,8 @@ TEST_P(AudioProcessorBandTable, EachBandAveragesItsOctaveOfBins)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SampleRates, AudioProcessorBandTable, ::testing::Values(44100, 48000));
+INSTANTIATE_TEST_SUITE_P(SampleRates, AudioProcessorBandTable, ::testing::Values(44100, 48000),
+                         [](const auto& info) { return std::to_string(info.param) + "Hz"; });
 
 TEST(AudioProcessorTempoTracker, WeighsLagsAlmostFlatAroundOneHundredTwentyBpm)
 {

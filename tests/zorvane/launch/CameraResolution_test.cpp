@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScreenFitting,
                                            Screen{1536, 2048, {0.125f, 0.0f, 0.75f, 1.0f}, 0.0f},
                                            Screen{1080, 1920, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f},
                                            Screen{2400, 1080, {0.373418f, 0.0f, 0.253164f, 1.0f}, 1.0f},
-                                           Screen{0, 0, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f})); // not given: 720 x 1280
+                                           Screen{0, 0, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f}), // not given: 720 x 1280
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 } // namespace
 } // namespace zorvane
