@@ -105,6 +105,22 @@ TEST_F(SceneTest, ProblemsInsideAFileAreLoggedAndTheRestLoads)
     EXPECT_FLOAT_EQ(p.speed, 3.0f);
 }
 
+// A flag that is not a JSON boolean is refused like any other bad value; the default stays.
+TEST_F(SceneTest, ActiveAndEnabledMustBeBooleans)
+{
+    for (const char* value : {R"("false")", "0", "null"}) {
+        SCOPED_TRACE(value);
+        testing::LogCapture log;
+        testing::World local;
+        local.Load(std::string(R"({"name": "S", "objects": [{"name": "P", "active": )") + value +
+                   R"(, "components": [{"type": "Probe", "enabled": )" + value + "}]}]}");
+        EXPECT_TRUE(log.Contains("Scene test: P: \"active\" must be true or false"));
+        EXPECT_TRUE(log.Contains("Scene test: P/Probe: \"enabled\" must be true or false"));
+        EXPECT_TRUE(local.Object("P").ActiveSelf());
+        EXPECT_TRUE(local.Object("P").GetComponent<Probe>()->Enabled());
+    }
+}
+
 TEST_F(SceneTest, MalformedFilesAreErrorsNamingTheFile)
 {
     const std::string dir = testing::TempFolder("scene_test");
