@@ -25,6 +25,12 @@ bool InsideFolder(const std::string& relative)
     return true;
 }
 
+// The keys an override may set on the object itself, besides its components' fields.
+bool IsObjectKey(const std::string& key)
+{
+    return key == "active" || key == "position" || key == "scale" || key == "rotation";
+}
+
 struct ReaderSetup {
     std::string origin;
     std::string rootDirectory;   // where prefab paths start
@@ -70,6 +76,7 @@ public:
     std::vector<GameObject*> roots;
 
 private:
+    void ReadActive(const json& node, GameObject& object, const std::string& where);
     void ReadTransform(const json& node, GameObject& object, const std::string& where);
     void ReadComponent(const json& node, GameObject& object, const std::string& where);
     void ReadFields(const json& fields, Component& component, const TypeInfo& type, const std::string& where);
@@ -97,6 +104,13 @@ SpritePtr Reader::LoadSprite(std::string_view name)
     }
     if (!sprite) Error("no sprite '" + std::string(name) + "'");
     return sprite;
+}
+
+void Reader::ReadActive(const json& node, GameObject& object, const std::string& where)
+{
+    if (!node.contains("active")) return;
+    if (node["active"].is_boolean()) object.SetActive(node["active"].get<bool>());
+    else Error(where + ": \"active\" must be true or false");
 }
 
 void Reader::ReadTransform(const json& node, GameObject& object, const std::string& where)
@@ -155,10 +169,7 @@ void Reader::ReadComponent(const json& node, GameObject& object, const std::stri
 
 void Reader::ReadContent(const json& node, GameObject& object, const std::string& where)
 {
-    if (node.contains("active")) {
-        if (node["active"].is_boolean()) object.SetActive(node["active"].get<bool>());
-        else Error(where + ": \"active\" must be true or false");
-    }
+    ReadActive(node, object, where);
     ReadTransform(node, object, where);
     if (node.contains("components")) {
         if (!node["components"].is_array()) Error(where + ": \"components\" must be an array");
@@ -242,10 +253,14 @@ void Reader::ApplyOverrides(const json& overrides, GameObject& root, const std::
             continue;
         }
         if (!types.is_object()) {
-            Error(at + ": an override must be an object of component types");
+            Error(at + ": an override must be an object of component types and object keys");
             continue;
         }
+        // Keys of the object itself, as an object in a scene writes them; the rest name components.
+        ReadActive(types, *target, at);
+        ReadTransform(types, *target, at);
         for (const auto& [typeName, fields] : types.items()) {
+            if (IsObjectKey(typeName)) continue;
             Component* component = target->GetComponent(typeName);
             if (!component || !component->Type()) Error(at + ": no component '" + typeName + "' to override");
             else ReadFields(fields, *component, *component->Type(), at + "/" + typeName);

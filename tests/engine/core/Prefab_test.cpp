@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace zorvane::engine {
 namespace {
@@ -97,6 +99,60 @@ TEST_F(PrefabTest, InstancesAreIndependentCopiesWithTheirOverrides)
     EXPECT_FLOAT_EQ(first.Find("Border")->GetComponent<Image>()->color.a, 1.0f);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
+
+// An override entry sets the object's own active and transform beside its components' fields;
+// a bad value is logged and the prefab's value kept.
+struct ObjectKeyCase {
+    std::string name;
+    std::string overrides;
+    std::string logged; // empty: nothing
+    std::function<void(const GameObject& tile)> check;
+};
+
+void PrintTo(const ObjectKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ObjectKeyCase kObjectKeyCases[] = {
+    {"ActiveWithAField", R"({"Border": {"active": true, "Image": {"color": "#FF000080"}}})", "",
+     [](const GameObject& tile) {
+         EXPECT_TRUE(tile.Find("Border")->ActiveSelf());
+         EXPECT_FLOAT_EQ(tile.Find("Border")->GetComponent<Image>()->color.a, 128.0f / 255.0f);
+     }},
+    {"RootInactive", R"({".": {"active": false}})", "",
+     [](const GameObject& tile) { EXPECT_FALSE(tile.ActiveSelf()); }},
+    {"Transform", R"({"Frame": {"position": [3, 4, 0], "scale": [2, 2, 1], "rotation": {"z": 90}}})", "",
+     [](const GameObject& tile) {
+         const GameObject& frame = *tile.Find("Frame");
+         EXPECT_EQ(frame.LocalPosition().y, 4.0f);
+         EXPECT_EQ(frame.LocalScale().x, 2.0f);
+         EXPECT_NEAR(frame.LocalRotation().z, std::sqrt(0.5f), 1e-6f);
+     }},
+    {"ActiveNotBoolean", R"({"Border": {"active": "yes"}})",
+     "Scene test: Tile/Border: \"active\" must be true or false",
+     [](const GameObject& tile) { EXPECT_FALSE(tile.Find("Border")->ActiveSelf()); }},
+    {"PositionNotAVector", R"({"Frame": {"position": [1], "Image": {"color": "#00FF00FF"}}})",
+     "Scene test: Tile/Frame: position must be [x, y, z]",
+     [](const GameObject& tile) {
+         EXPECT_EQ(tile.Find("Frame")->LocalPosition().x, 0.0f);
+         EXPECT_FLOAT_EQ(tile.Find("Frame")->GetComponent<Image>()->color.r, 0.0f) << "the field still applies";
+     }},
+};
+
+class PrefabObjectKeys : public PrefabTest, public ::testing::WithParamInterface<ObjectKeyCase> {};
+
+TEST_P(PrefabObjectKeys, SetTheObjectOrLogTheBadValue)
+{
+    world.Load(R"({"name": "S", "objects": [{"prefab": "prefabs/Tile/Tile.json", "overrides": )" +
+               GetParam().overrides + "}]}");
+    GetParam().check(world.Object("Tile"));
+    if (GetParam().logged.empty()) EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    else EXPECT_EQ(log.lines, std::vector<std::string>{GetParam().logged});
+}
+
+INSTANTIATE_TEST_SUITE_P(Overrides, PrefabObjectKeys, ::testing::ValuesIn(kObjectKeyCases),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PrefabTest, PicturesBesideThePrefabComeBeforeTheAssetFolders)
 {
