@@ -10,6 +10,7 @@ namespace zorvane::app {
 namespace {
 
 struct BadLaunch {
+    const char* name;
     const char* json;
     const char* error;
 };
@@ -25,17 +26,19 @@ TEST_P(LaunchFileRejects, WithAnErrorNamingTheFileAndKey)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LaunchFileRejects,
-    ::testing::Values(BadLaunch{R"([1, 2])", "launch file l.json: expected a JSON object of launch keys"},
-                      BadLaunch{R"({"themeType": "inApp", "profileName": "", "height": "1280"})",
-                                "launch file l.json: key \"height\" must be a 32-bit integer"},
-                      BadLaunch{R"({"themeType": "inApp", "profileName": "", "bundleVer": 3000000000})",
-                                "launch file l.json: key \"bundleVer\" must be a 32-bit integer"},
-                      BadLaunch{R"({"themeType": 1, "profileName": ""})",
-                                "launch file l.json: key \"themeType\" must be a text"},
-                      BadLaunch{R"({"profileName": ""})", "launch file l.json: key \"themeType\" is required"},
-                      BadLaunch{R"({"themeType": "inApp"})", "launch file l.json: key \"profileName\" is required"},
-                      BadLaunch{R"({"themeType": "inApp", "profileName": "", "audiopath": "x"})",
-                                "launch file l.json: unknown key \"audiopath\""}));
+    ::testing::Values(
+        BadLaunch{"NotAnObject", R"([1, 2])", "launch file l.json: expected a JSON object of launch keys"},
+        BadLaunch{"HeightAsText", R"({"themeType": "inApp", "profileName": "", "height": "1280"})",
+                  "launch file l.json: key \"height\" must be a 32-bit integer"},
+        BadLaunch{"BundleVerOver32Bits", R"({"themeType": "inApp", "profileName": "", "bundleVer": 3000000000})",
+                  "launch file l.json: key \"bundleVer\" must be a 32-bit integer"},
+        BadLaunch{"ThemeTypeNotText", R"({"themeType": 1, "profileName": ""})",
+                  "launch file l.json: key \"themeType\" must be a text"},
+        BadLaunch{"NoThemeType", R"({"profileName": ""})", "launch file l.json: key \"themeType\" is required"},
+        BadLaunch{"NoProfileName", R"({"themeType": "inApp"})", "launch file l.json: key \"profileName\" is required"},
+        BadLaunch{"MisspelledKey", R"({"themeType": "inApp", "profileName": "", "audiopath": "x"})",
+                  "launch file l.json: unknown key \"audiopath\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LaunchFile, ReportsMissingAndNonJsonFiles)
 {

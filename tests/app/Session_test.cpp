@@ -12,6 +12,7 @@ namespace zorvane::app {
 namespace {
 
 struct BadSession {
+    const char* name;
     const char* json;
     const char* error;
 };
@@ -28,28 +29,32 @@ TEST_P(SessionRejects, BeforeTheRunWithTheEntryIndex)
 INSTANTIATE_TEST_SUITE_P(
     Cases, SessionRejects,
     ::testing::Values(
-        BadSession{R"({"at": 1})", "session file s.json: expected a JSON array of entries"},
-        BadSession{R"([{"tap": "A/B"}])", "session file s.json: entry 0 needs \"at\": seconds >= 0"},
-        BadSession{R"([{"at": 1, "tap": "A"}, {"at": 0.5, "tap": "A"}])",
+        BadSession{"NotAnArray", R"({"at": 1})", "session file s.json: expected a JSON array of entries"},
+        BadSession{"NoTime", R"([{"tap": "A/B"}])", "session file s.json: entry 0 needs \"at\": seconds >= 0"},
+        BadSession{"EarlierThanTheOneBefore", R"([{"at": 1, "tap": "A"}, {"at": 0.5, "tap": "A"}])",
                    "session file s.json: entry 1 is earlier than the one before"},
-        BadSession{R"([{"at": 1, "call": "NoDot"}])",
+        BadSession{"CallWithoutADot", R"([{"at": 1, "call": "NoDot"}])",
                    "session file s.json: entry 0 \"call\" must be \"Type.Operation\""},
-        BadSession{R"([{"at": 1, "key": "home"}])", "session file s.json: entry 0 \"key\" must be \"back\""},
-        BadSession{R"([{"at": 1, "touch": {"phase": "hover", "x": 1, "y": 2}}])",
+        BadSession{"KeyOtherThanBack", R"([{"at": 1, "key": "home"}])",
+                   "session file s.json: entry 0 \"key\" must be \"back\""},
+        BadSession{"TouchPhaseUnknown", R"([{"at": 1, "touch": {"phase": "hover", "x": 1, "y": 2}}])",
                    "session file s.json: entry 0 \"touch\" needs \"phase\" (began, moved, ended), \"x\" and \"y\""},
-        BadSession{R"([{"at": 1, "key": "back", "frames": "x"}])",
+        BadSession{"FramesText", R"([{"at": 1, "key": "back", "frames": "x"}])",
                    "session file s.json: entry 0 \"frames\" must be a whole number from 1 to 36000"},
-        BadSession{R"([{"at": 1, "key": "back", "frames": 1e20}])",
+        BadSession{"FramesHuge", R"([{"at": 1, "key": "back", "frames": 1e20}])",
                    "session file s.json: entry 0 \"frames\" must be a whole number from 1 to 36000"},
-        BadSession{R"([{"at": 1, "key": "back", "frames": 4294967297}])",
+        BadSession{"FramesWrapping", R"([{"at": 1, "key": "back", "frames": 4294967297}])",
                    "session file s.json: entry 0 \"frames\" must be a whole number from 1 to 36000"},
-        BadSession{R"([{"at": 1e9, "scroll": 5}])", "session file s.json: entry 0 \"at\" must be between 0 and 3600"},
-        BadSession{R"([{"at": 1, "touch": {"phase": "began", "x": 1e300, "y": 2}}])",
+        BadSession{"AtEndless", R"([{"at": 1e9, "scroll": 5}])",
+                   "session file s.json: entry 0 \"at\" must be between 0 and 3600"},
+        BadSession{"TouchFarOff", R"([{"at": 1, "touch": {"phase": "began", "x": 1e300, "y": 2}}])",
                    "session file s.json: entry 0 touch \"x\" must be between -100000 and 100000"},
-        BadSession{R"([{"at": 1, "scroll": -1e39}])",
+        BadSession{"ScrollHuge", R"([{"at": 1, "scroll": -1e39}])",
                    "session file s.json: entry 0 \"scroll\" must be between -100000 and 100000"},
-        BadSession{R"([{"at": 1, "jump": true}])", "session file s.json: entry 0 needs one of \"message\", \"call\", "
-                                                   "\"tap\", \"type\", \"key\", \"touch\", \"scroll\""}));
+        BadSession{"NoAction", R"([{"at": 1, "jump": true}])",
+                   "session file s.json: entry 0 needs one of \"message\", \"call\", "
+                   "\"tap\", \"type\", \"key\", \"touch\", \"scroll\""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Notes what reaches it: calls with their text, and each frame's input.
 class Listener : public engine::Behaviour {

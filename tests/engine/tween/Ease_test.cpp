@@ -5,6 +5,7 @@
 using namespace zorvane::engine;
 
 struct EaseCase {
+    const char* name;
     Ease ease;
     float quarter; // value at 0.25, which tells the curves apart
     float half;
@@ -28,9 +29,11 @@ TEST_P(Easing, FollowsItsCurveInBetween)
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, Easing,
-                         ::testing::Values(EaseCase{Ease::Linear, 0.25f, 0.5f}, EaseCase{Ease::InQuad, 0.0625f, 0.25f},
-                                           EaseCase{Ease::OutQuad, 0.4375f, 0.75f},
-                                           EaseCase{Ease::InOutQuad, 0.125f, 0.5f},
-                                           EaseCase{Ease::InCubic, 0.015625f, 0.125f},
-                                           EaseCase{Ease::OutCubic, 0.578125f, 0.875f},
-                                           EaseCase{Ease::InOutCubic, 0.0625f, 0.5f}));
+                         ::testing::Values(EaseCase{"Linear", Ease::Linear, 0.25f, 0.5f},
+                                           EaseCase{"InQuad", Ease::InQuad, 0.0625f, 0.25f},
+                                           EaseCase{"OutQuad", Ease::OutQuad, 0.4375f, 0.75f},
+                                           EaseCase{"InOutQuad", Ease::InOutQuad, 0.125f, 0.5f},
+                                           EaseCase{"InCubic", Ease::InCubic, 0.015625f, 0.125f},
+                                           EaseCase{"OutCubic", Ease::OutCubic, 0.578125f, 0.875f},
+                                           EaseCase{"InOutCubic", Ease::InOutCubic, 0.0625f, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,7 +148,8 @@ TEST_P(TimelineOrder, RunsCompletionsAndCallbacksInTimelineOrder)
     EXPECT_EQ(c, 10.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, TimelineOrder, ::testing::Values(1.0f / 30.0f, 0.3f, 5.0f));
+INSTANTIATE_TEST_SUITE_P(Steps, TimelineOrder, ::testing::Values(1.0f / 30.0f, 0.3f, 5.0f),
+                         [](const auto& info) { return std::to_string(std::lround(info.param * 1000.0f)) + "ms"; });
 
 TEST_F(Sequences, JoinedTweenRunsAlongsideThePreviousOne)
 {

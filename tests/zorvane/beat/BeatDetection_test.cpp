@@ -81,6 +81,7 @@ TEST_F(BeatDetectionTest, LogsTheBeatModeWhenEnabledAndForgetsItWhenDisabled)
 }
 
 struct ModeCase {
+    const char* name;
     std::optional<std::string> selectedBeat;
     size_t shakes;
 };
@@ -96,8 +97,11 @@ TEST_P(BeatDetectionMode, ShakesOncePerBeatOnlyInTheVibrationMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, BeatDetectionMode,
-                         ::testing::Values(ModeCase{"vibration", 1}, ModeCase{"nothing", 0}, ModeCase{"Vibration", 0},
-                                           ModeCase{"vibration ", 0}, ModeCase{std::nullopt, 0}));
+                         ::testing::Values(ModeCase{"Vibration", "vibration", 1}, ModeCase{"Nothing", "nothing", 0},
+                                           ModeCase{"CapitalVibration", "Vibration", 0},
+                                           ModeCase{"VibrationWithATrailingBlank", "vibration ", 0},
+                                           ModeCase{"NoneChosen", std::nullopt, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Under a playing song the level follows the music; paused, the detector raises no events.
 TEST_F(BeatDetectionTest, APausedSongLeavesParticleSpeedAlone)

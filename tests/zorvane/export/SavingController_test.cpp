@@ -254,7 +254,12 @@ TEST_P(SaveFailureTest, IsReportedAndLetsThePersonSaveAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveFailureTest,
-                         ::testing::Values(Breakage::FolderMissingAtStart, Breakage::FolderRemovedWhileRecording));
+                         ::testing::Values(Breakage::FolderMissingAtStart, Breakage::FolderRemovedWhileRecording),
+                         [](const auto& info) {
+                             return std::string(info.param == Breakage::FolderMissingAtStart
+                                                    ? "FolderMissingAtStart"
+                                                    : "FolderRemovedWhileRecording");
+                         });
 
 } // namespace
 } // namespace zorvane
