@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/animation/AnimatorControllerCodec.hpp"
+#include "support/CaseName.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
 
@@ -67,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "events": [{"time": 1.5, "operation": "ClosingTheme"}]}}]})",
                       "states[0]: clip: events[0]: \"time\" is outside the clip"},
         MalformedCase{std::string(R"({"defaultState": "Close", "states": [)") + kGoodState + "]}",
-                      "no state 'Close' to start in"}));
+                      "no state 'Close' to start in"}),
+    [](const auto& info) { return testing::CaseName(info.param.logLine); });
 
 TEST(AnimatorControllerRead, KeepsTheNamedDefaultStateAndOrdersKeysAndEventsByTime)
 {

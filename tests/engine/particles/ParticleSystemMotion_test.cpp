@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleScene.hpp"
 
+#include "support/CaseName.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,7 +148,8 @@ TEST_P(ParticleKinematics, MovesOnTheExactPath)
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleKinematics,
                          ::testing::Values(MotionCase{0, {}, 1}, MotionCase{0, {0, -10, 0}, 1},
                                            MotionCase{90, {0, -10, 0}, 1}, MotionCase{0, {2, -10, 0}, 0.5f},
-                                           MotionCase{0, {0, -10, 0}, 0}, MotionCase{-45, {}, 2}));
+                                           MotionCase{0, {0, -10, 0}, 0}, MotionCase{-45, {}, 2}),
+                         testing::PrintedName());
 
 struct SpeedCase {
     float speed;
@@ -184,7 +186,8 @@ TEST_P(ParticleSimulationSpeed, ScalesEmissionMotionAndAgeing)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParticleSimulationSpeed,
                          ::testing::Values(SpeedCase{0, 30}, SpeedCase{-1, 30}, SpeedCase{0.5f, 30}, SpeedCase{1, 30},
-                                           SpeedCase{2, 15}, SpeedCase{3, 10}, SpeedCase{10.99f, 20}));
+                                           SpeedCase{2, 15}, SpeedCase{3, 10}, SpeedCase{10.99f, 20}),
+                         testing::PrintedName());
 
 class ParticleBirth : public ParticleScene, public ::testing::Test {};
 

@@ -1,5 +1,6 @@
 #include "engine/particles/ParticleScene.hpp"
 
+#include "support/CaseName.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParticleRate,
                          ::testing::Values(RateCase{10, 2, 0}, RateCase{10, 3, 1}, RateCase{10, 30, 10},
                                            RateCase{10, 300, 100}, RateCase{45, 1, 1}, RateCase{45, 2, 3},
                                            RateCase{7, 90, 21}, RateCase{0.5f, 59, 0}, RateCase{0.5f, 61, 1},
-                                           RateCase{0, 30, 0}, RateCase{-5, 30, 0}));
+                                           RateCase{0, 30, 0}, RateCase{-5, 30, 0}),
+                         testing::PrintedName());
 
 TEST_F(ParticleEmission, BurstsFireOnceInEveryCycle)
 {

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "support/CaseName.hpp"
 #include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, TweenCompletion,
                          ::testing::Values(CompletionCase{30, 1.0f, 30}, CompletionCase{30, 0.2f, 6},
                                            CompletionCase{25, 1.0f, 25}, CompletionCase{50, 4.0f, 200},
                                            CompletionCase{60, 0.5f, 30}, CompletionCase{30, 0.0f, 1},
-                                           CompletionCase{30, 0.01f, 1}));
+                                           CompletionCase{30, 0.01f, 1}),
+                         zorvane::testing::PrintedName());
 
 TEST_F(Tweens, ReadsTheStartValueAtItsFirstUpdate)
 {

@@ -6,6 +6,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/Widgets.hpp"
 
+#include "support/CaseName.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, ShakeBounds,
                          ::testing::Values(ShakeSettings{0.5f, 10.0f, 10, 90.0f, false, false},
                                            ShakeSettings{0.1f, 10.0f, 10, 90.0f, false, false},
                                            ShakeSettings{1.0f, 2.0f, 20, 180.0f, false, true},
-                                           ShakeSettings{0.3f, 1.0f, 10, 0.0f, false, true}));
+                                           ShakeSettings{0.3f, 1.0f, 10, 0.0f, false, true}),
+                         zorvane::testing::PrintedName());
 
 TEST(ShakePosition, SnappingKeepsTheOffsetOnWholeUnits)
 {

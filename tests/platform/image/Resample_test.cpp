@@ -2,6 +2,7 @@
 
 #include "platform/image/ImageTestSupport.hpp"
 
+#include "support/CaseName.hpp"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitSizes,
                          ::testing::Values(SizeCase{4032, 3024, 1080, 1080, 810}, SizeCase{3024, 4032, 1080, 810, 1080},
                                            SizeCase{4000, 2250, 1080, 1080, 608}, // 607.5 rounds up
                                            SizeCase{20000, 3, 1080, 1080, 1},     // never a zero side
-                                           SizeCase{1080, 1080, 1080, 1080, 1080}, SizeCase{640, 480, 1080, 640, 480}));
+                                           SizeCase{1080, 1080, 1080, 1080, 1080}, SizeCase{640, 480, 1080, 640, 480}),
+                         testing::PrintedName());
 
 } // namespace
 } // namespace zorvane::platform

@@ -5,6 +5,7 @@
 #include "platform/raster/RasterFixtures.hpp"
 #include "platform/raster/Rasterizer.hpp"
 
+#include "support/CaseName.hpp"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SourceOverBlend,
                          ::testing::Values(BlendCase{{1, 0, 0, 1}, {255, 0, 0, 255}},
                                            BlendCase{{1, 0, 0, 0.5f}, {128, 0, 127, 255}},
                                            BlendCase{{1, 1, 1, 0.25f}, {64, 64, 255, 255}},
-                                           BlendCase{{0, 1, 0, 0}, {0, 0, 255, 255}}));
+                                           BlendCase{{0, 1, 0, 0}, {0, 0, 255, 255}}),
+                         testing::PrintedName());
 
 // Total alpha equals the covered area, so rotated and sub-pixel edges are anti-aliased
 // rather than stair-stepped or doubled.

@@ -7,6 +7,7 @@ namespace zorvane::platform {
 namespace {
 
 struct MarkupCase {
+    std::string name;
     std::string rich;
     bool ignoreColorTags;
     std::string markup;
@@ -43,22 +44,26 @@ TEST_P(RichTextToPango, GivesMarkupThatPangoParses)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichTextToPango,
     ::testing::Values(
-        MarkupCase{"a < b & c > \"d\"", false, "a &lt; b &amp; c &gt; &quot;d&quot;", false},
-        MarkupCase{"<color=#FF0000>red</color> plain", false, "<span foreground=\"#FF0000\">red</span> plain", true},
-        MarkupCase{"<COLOR=\"#00ff00\">g</Color>", false, "<span foreground=\"#00ff00\">g</span>", true},
-        MarkupCase{"<color=#0000FF80>half</color>", false, "<span foreground=\"#0000FF\" alpha=\"32896\">half</span>",
+        MarkupCase{"EscapesTheRest", "a < b & c > \"d\"", false, "a &lt; b &amp; c &gt; &quot;d&quot;", false},
+        MarkupCase{"ColourTag", "<color=#FF0000>red</color> plain", false,
+                   "<span foreground=\"#FF0000\">red</span> plain", true},
+        MarkupCase{"ColourTagInAnyCase", "<COLOR=\"#00ff00\">g</Color>", false, "<span foreground=\"#00ff00\">g</span>",
                    true},
-        MarkupCase{"<color=#FF0000>red</color> <b>bold</b>", true, "red <b>bold</b>", false},
-        MarkupCase{"<i>open <color=#112233>end", false, "<i>open <span foreground=\"#112233\">end</span></i>", true},
-        MarkupCase{"stray</color></b> close", false, "stray close", false},
-        MarkupCase{"<b>x<i>y</b>z</i>", false, "<b>x<i>y</i></b><i>z</i>", false},
-        MarkupCase{"<color=red>no</color> <color=#12>short</color>", false,
+        MarkupCase{"ColourWithAlpha", "<color=#0000FF80>half</color>", false,
+                   "<span foreground=\"#0000FF\" alpha=\"32896\">half</span>", true},
+        MarkupCase{"ColourTagsIgnored", "<color=#FF0000>red</color> <b>bold</b>", true, "red <b>bold</b>", false},
+        MarkupCase{"UnclosedTagsClosed", "<i>open <color=#112233>end", false,
+                   "<i>open <span foreground=\"#112233\">end</span></i>", true},
+        MarkupCase{"StrayClosersDropped", "stray</color></b> close", false, "stray close", false},
+        MarkupCase{"CrossedTagsNested", "<b>x<i>y</b>z</i>", false, "<b>x<i>y</i></b><i>z</i>", false},
+        MarkupCase{"BadColoursEscaped", "<color=red>no</color> <color=#12>short</color>", false,
                    "&lt;color=red&gt;no &lt;color=#12&gt;short", false},
-        MarkupCase{"<span foreground='x'>raw</span>", false, "&lt;span foreground=&apos;x&apos;&gt;raw&lt;/span&gt;",
-                   false},
-        MarkupCase{"bad \xC3\x28 byte\x01", false, "bad \xEF\xBF\xBD( byte", false},
-        MarkupCase{"\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false,
-                   "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false}));
+        MarkupCase{"RawSpanEscaped", "<span foreground='x'>raw</span>", false,
+                   "&lt;span foreground=&apos;x&apos;&gt;raw&lt;/span&gt;", false},
+        MarkupCase{"BadUtf8Replaced", "bad \xC3\x28 byte\x01", false, "bad \xEF\xBF\xBD( byte", false},
+        MarkupCase{"Devanagari", "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false,
+                   "\xE0\xA4\xA8\xE0\xA4\xAE\xE0\xA4\xB8\xE0\xA5\x8D\xE0\xA4\xA4\xE0\xA5\x87", false}),
+    [](const auto& info) { return info.param.name; });
 
 } // namespace
 } // namespace zorvane::platform
