@@ -45,29 +45,45 @@ std::optional<AssetName> Parse(std::string_view name, std::string& error)
     return parsed;
 }
 
-std::optional<platform::RgbaImage> Decode(const std::string& file, const AssetName& name, std::string& error)
+// The texture of one asset file; an SVG is parsed now and rasterised when first drawn.
+std::shared_ptr<Texture> Decode(const std::string& file, const AssetName& name, std::string& error)
 {
-    if (file.ends_with(".svg") || file.ends_with(".SVG"))
-        return platform::LoadSvgFile(file, name.width, name.height, error);
+    auto texture = std::make_shared<Texture>();
+    if (file.ends_with(".svg") || file.ends_with(".SVG")) {
+        std::optional<platform::SvgDocument> document =
+            platform::SvgDocument::Open(file, name.width, name.height, error);
+        if (!document) return nullptr;
+        texture->width = document->Width();
+        texture->height = document->Height();
+        texture->decode = [document = std::move(*document), path = name.path] {
+            std::string failure;
+            std::optional<platform::RgbaImage> image = document.Rasterize(failure);
+            if (!image) platform::Log::Write("Render: sprite asset '" + path + "' failed: " + failure);
+            return image ? std::move(image->pixels) : std::vector<uint8_t>{};
+        };
+        return texture;
+    }
     platform::ImageLoadResult loaded = platform::LoadImageFile(file, 0);
-    if (!loaded.image) error = loaded.error;
-    return std::move(loaded.image);
+    if (!loaded.image) {
+        error = loaded.error;
+        return nullptr;
+    }
+    texture->width = loaded.image->width;
+    texture->height = loaded.image->height;
+    texture->rgba = std::move(loaded.image->pixels);
+    return texture;
 }
 
 SpritePtr Load(const std::string& assetDirectory, std::string_view name)
 {
     std::string error;
     const std::optional<AssetName> parsed = Parse(name, error);
-    std::optional<platform::RgbaImage> image;
-    if (parsed) image = Decode(assetDirectory + "/" + parsed->path, *parsed, error);
-    if (!image) {
+    std::shared_ptr<Texture> texture;
+    if (parsed) texture = Decode(assetDirectory + "/" + parsed->path, *parsed, error);
+    if (!texture) {
         platform::Log::Write("Render: sprite asset '" + std::string(name) + "' failed: " + error);
         return nullptr;
     }
-    auto texture = std::make_shared<Texture>();
-    texture->width = image->width;
-    texture->height = image->height;
-    texture->rgba = std::move(image->pixels);
     texture->source = std::string(name);
     SpritePtr sprite = Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
     sprite->name = std::string(name);

@@ -12,7 +12,7 @@ constexpr int64_t kKeepFrames = 120;
 
 const uint8_t* PixelsOf(const platform::PremulImage& level, const Texture& texture)
 {
-    return level.pixels.empty() ? texture.rgba.data() : level.pixels.data();
+    return level.pixels.empty() ? texture.Pixels().data() : level.pixels.data();
 }
 
 } // namespace
@@ -20,15 +20,15 @@ const uint8_t* PixelsOf(const platform::PremulImage& level, const Texture& textu
 void TextureCache::Prepare(Entry& entry)
 {
     const Texture& t = *entry.texture;
+    const uint8_t* rgba = t.Pixels().data();
     const size_t count = static_cast<size_t>(t.width) * t.height;
     entry.levels.resize(1);
     entry.levels[0] = {t.width, t.height, {}};
     entry.white = true;
-    for (size_t i = 0; i < count * 4 && entry.white; i += 4)
-        entry.white = (t.rgba[i] & t.rgba[i + 1] & t.rgba[i + 2]) == 255;
-    if (!platform::IsOpaque(t.rgba.data(), count)) {
+    for (size_t i = 0; i < count * 4 && entry.white; i += 4) entry.white = (rgba[i] & rgba[i + 1] & rgba[i + 2]) == 255;
+    if (!platform::IsOpaque(rgba, count)) {
         entry.levels[0].pixels.resize(count * 4);
-        platform::PremultiplyInto(t.rgba.data(), entry.levels[0].pixels.data(), count);
+        platform::PremultiplyInto(rgba, entry.levels[0].pixels.data(), count);
     }
 }
 
@@ -45,7 +45,7 @@ TextureLevel TextureCache::LevelOf(const Entry& entry, size_t level)
 TextureLevel TextureCache::Find(const std::shared_ptr<const Texture>& texture, float texelsPerPixel)
 {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
-        texture->rgba.size() < static_cast<size_t>(texture->width) * texture->height * 4)
+        texture->Pixels().size() < static_cast<size_t>(texture->width) * texture->height * 4)
         return {};
     Entry& entry = m_entries[texture.get()];
     if (entry.texture != texture) {

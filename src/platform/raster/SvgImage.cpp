@@ -52,41 +52,76 @@ std::optional<RgbaImage> Render(RsvgHandle* handle, int width, int height, std::
     return image;
 }
 
-} // namespace
-
-std::optional<RgbaImage> RasterizeSvg(std::string_view document, int width, int height, std::string& error)
+// A handle of the document, with the size it is drawn at; null with `error` set.
+GObjectPtr<RsvgHandle> OpenHandle(std::string_view document, int& width, int& height, std::string& error)
 {
     GError* rawError = nullptr;
-    const GObjectPtr<RsvgHandle> handle(
+    GObjectPtr<RsvgHandle> handle(
         rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()), document.size(), &rawError));
     if (!handle) {
         const GErrorPtr owned(rawError);
         error = std::string("SVG: parse failed: ") + (owned ? owned->message : "unknown error");
-        return std::nullopt;
+        return nullptr;
     }
     if (width <= 0 || height <= 0) {
         if (!IntrinsicSize(handle.get(), width, height)) {
             error = "SVG: no size: the document has neither width and height nor a viewBox";
-            return std::nullopt;
+            return nullptr;
         }
     }
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
         error = "SVG: size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
-        return std::nullopt;
+        return nullptr;
     }
-    return Render(handle.get(), width, height, error);
+    return handle;
 }
 
-std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height, std::string& error)
+bool ReadFile(const std::string& path, std::string& bytes, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "SVG: cannot open " + path;
-        return std::nullopt;
+        return false;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return RasterizeSvg(bytes.str(), width, height, error);
+    std::ostringstream stream;
+    stream << file.rdbuf();
+    bytes = std::move(stream).str();
+    return true;
+}
+
+} // namespace
+
+std::optional<RgbaImage> RasterizeSvg(std::string_view document, int width, int height, std::string& error)
+{
+    const GObjectPtr<RsvgHandle> handle = OpenHandle(document, width, height, error);
+    return handle ? Render(handle.get(), width, height, error) : std::nullopt;
+}
+
+std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height, std::string& error)
+{
+    std::string bytes;
+    return ReadFile(path, bytes, error) ? RasterizeSvg(bytes, width, height, error) : std::nullopt;
+}
+
+std::optional<SvgDocument> SvgDocument::Open(const std::string& path, int width, int height, std::string& error)
+{
+    std::string bytes;
+    return ReadFile(path, bytes, error) ? Parse(std::move(bytes), width, height, error) : std::nullopt;
+}
+
+std::optional<SvgDocument> SvgDocument::Parse(std::string document, int width, int height, std::string& error)
+{
+    if (!OpenHandle(document, width, height, error)) return std::nullopt;
+    SvgDocument parsed;
+    parsed.m_document = std::move(document);
+    parsed.m_width = width;
+    parsed.m_height = height;
+    return parsed;
+}
+
+std::optional<RgbaImage> SvgDocument::Rasterize(std::string& error) const
+{
+    return RasterizeSvg(m_document, m_width, m_height, error);
 }
 
 } // namespace zorvane::platform

@@ -16,4 +16,21 @@ namespace zorvane::platform {
                                                     std::string& error);
 [[nodiscard]] std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height, std::string& error);
 
+// The same in two steps: parsed and sized now, rasterised later, when the picture is first
+// needed (a scene names far more art than one frame shows). Rasterize may run on any thread.
+class SvgDocument {
+public:
+    [[nodiscard]] static std::optional<SvgDocument> Open(const std::string& path, int width, int height,
+                                                         std::string& error);
+    [[nodiscard]] static std::optional<SvgDocument> Parse(std::string document, int width, int height,
+                                                          std::string& error);
+    [[nodiscard]] int Width() const { return m_width; }
+    [[nodiscard]] int Height() const { return m_height; }
+    [[nodiscard]] std::optional<RgbaImage> Rasterize(std::string& error) const;
+
+private:
+    std::string m_document;
+    int m_width = 0, m_height = 0;
+};
+
 } // namespace zorvane::platform

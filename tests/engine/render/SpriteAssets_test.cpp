@@ -40,12 +40,15 @@ TEST(SpriteAssets, LoadsEachSvgOfTheAssetFolderOnceAtItsOwnOrAGivenSize)
         EXPECT_EQ(sprite->rect.width, static_cast<float>(sprite->texture->width));
         EXPECT_EQ(sprite->pivot, (Vec2{0.5f, 0.5f}));
         int opaque = 0;
-        for (size_t i = 3; i < sprite->texture->rgba.size(); i += 4) opaque += sprite->texture->rgba[i] > 200;
+        const std::vector<uint8_t>& pixels = sprite->texture->Pixels();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(sprite->texture->width) * sprite->texture->height * 4);
+        for (size_t i = 3; i < pixels.size(); i += 4) opaque += pixels[i] > 200;
         EXPECT_GT(opaque, 0);
         const SpritePtr small = LoadSpriteAsset(dir, name + "@48x32");
         ASSERT_NE(small, nullptr);
         EXPECT_EQ(small->texture->width, 48);
         EXPECT_EQ(small->texture->height, 32);
+        EXPECT_EQ(small->texture->Pixels().size(), 48u * 32u * 4u);
         ++count;
     }
     EXPECT_GE(count, 3);
