@@ -4,12 +4,15 @@
 #   ours: zorvane make, the whole command: the photos checked and handed over, the edit screen
 #         worked by taps, the save flow recording 28 s of composition and the 2 s end splash
 #         (the detector, the slideshow, the particles and the Gold effect all on)
-#   (a) the same 900 frames as raw yuv420p through the ffmpeg command, with the AAC audio
+#   (a) the same 900 frames as raw yuv420p through the ffmpeg command, with the AAC audio, at the
+#       bit rate and key-frame interval ours encodes at (2073600 bit/s, every 3 s): the same work
+#       for x264 (at its default quality x264 spends about 15 % less; FLOOR_CRF=1 times that instead)
 #   (b) the ffmpeg command's slideshow of the same photos with 0.2 s crossfades
 # Prints, for all cores and for two (`taskset -c 0,1`, a phone's few), wall and processor time
 # (user + system) as medians of RUNS runs taken in turn (ours, a, b, ours, a, b...), the ratios
 # the targets are set on, and our peak memory with the 30-second song and with a 10-minute one.
 # Usage: bench/export.sh [BUILD_DIR]   (RUNS=3 by default; CORES=N: the few-core runs on N cores;
+# FLOOR_CRF=1: (a) at x264's default quality;
 # THEME="Jesus" opens that in-app particle theme instead of "Lovely Rain")
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -39,7 +42,9 @@ timed() {
     awk '{printf "%s %s %s\n", $1, $2 + $3, $4}' "$work/time.txt"
 }
 a=(ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" -i "$work/song.wav"
-    -c:v libx264 -preset veryfast -c:a aac -shortest "$work/a.mp4")
+    -c:v libx264 -preset veryfast -c:a aac -shortest)
+[[ -n ${FLOOR_CRF:-} ]] || a+=(-b:v 2073600 -g 90)
+a+=("$work/a.mp4")
 b=(ffmpeg -y -loop 1 -t 6.2 -i "$work/p1.jpg" -loop 1 -t 6.2 -i "$work/p2.jpg"
     -loop 1 -t 6.2 -i "$work/p3.jpg" -loop 1 -t 6.2 -i "$work/p4.jpg" -loop 1 -t 6.2 -i "$work/p5.jpg"
     -i "$work/song.wav" -filter_complex
