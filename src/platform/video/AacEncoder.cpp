@@ -30,7 +30,12 @@ bool AacEncoder::Open(const Mp4WriterConfig& config, Mp4Muxer& muxer, std::strin
         return false;
     }
     if (!Configure(*codec, config, error)) return false;
-    int status = avcodec_open2(m_codec.get(), codec, nullptr);
+    // The fast coder takes a third of the default's time and, at our bit rate, leaves less error
+    // in every octave band below 8 kHz (equal above) on the demo song (bench/aac_quality.sh).
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "aac_coder", "fast", 0);
+    int status = avcodec_open2(m_codec.get(), codec, &options);
+    av_dict_free(&options);
     if (status < 0) {
         error = Failure("cannot open the aac encoder for " + std::to_string(config.channelCount) + " channels", status);
         return false;
