@@ -7,6 +7,10 @@
 #include "zorvane/media/FadeImage.hpp"
 #include "zorvane/media/PathList.hpp"
 
+#include <algorithm>
+#include <future>
+#include <vector>
+
 namespace zorvane {
 
 using engine::Debug;
@@ -19,15 +23,30 @@ void LogTextureFailure(const std::string& path, const std::string& reason)
     if (!reason.empty()) Debug::Log(reason);
 }
 
-engine::SpritePtr LoadPhotoSprite(const std::string& path)
-{
+struct DecodedPhoto {
+    std::shared_ptr<const engine::Texture> texture;
     std::string error;
-    auto texture = engine::LoadGalleryTexture(path, 1080, error);
-    if (!texture) {
-        LogTextureFailure(path, error);
+};
+
+DecodedPhoto DecodePhoto(const std::string& path)
+{
+    DecodedPhoto photo;
+    photo.texture = engine::LoadGalleryTexture(path, 1080, photo.error);
+    return photo;
+}
+
+engine::SpritePtr PhotoSprite(const std::string& path, DecodedPhoto photo)
+{
+    if (!photo.texture) {
+        LogTextureFailure(path, photo.error);
         return nullptr;
     }
-    return engine::Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
+    return engine::Sprite::WholeTexture(std::move(photo.texture), {0.5f, 0.5f}, 100.0f);
+}
+
+engine::SpritePtr LoadPhotoSprite(const std::string& path)
+{
+    return PhotoSprite(path, DecodePhoto(path));
 }
 
 ImageController::~ImageController()
@@ -71,13 +90,20 @@ engine::Routine ImageController::MultipleSpriteGenerator()
     allSprite = {};
     const std::vector<std::string> paths =
         DataController::Instance ? DataController::Instance->imagesArray : std::vector<std::string>{};
+    auto pathAt = [&paths](int32_t i) {
+        return static_cast<size_t>(i) < paths.size() ? paths[static_cast<size_t>(i)] : std::string();
+    };
+    // Only the photos the slideshow can show are decoded, so memory stays bounded however long
+    // the list; the others are checked and keep their place (and the count) empty. They are
+    // independent, so they are decoded side by side and the first frame comes sooner.
+    std::vector<std::future<DecodedPhoto>> decoding;
+    for (int32_t i = 0; i < std::min(totalImage, kSlideshowPhotos); ++i)
+        decoding.push_back(std::async(std::launch::async, DecodePhoto, pathAt(i)));
     for (int32_t i = 0; i < totalImage; ++i) {
-        const std::string path = static_cast<size_t>(i) < paths.size() ? paths[static_cast<size_t>(i)] : "";
-        // Only the photos the slideshow can show are decoded, so memory stays bounded however
-        // long the list; the others are checked and keep their place (and the count) empty.
+        const std::string path = pathAt(i);
         engine::SpritePtr sprite;
         if (i < kSlideshowPhotos) {
-            sprite = LoadPhotoSprite(path);
+            sprite = PhotoSprite(path, decoding[static_cast<size_t>(i)].get());
             if (!sprite) co_return;
         } else if (const std::string problem = engine::CheckGalleryImage(path); !problem.empty()) {
             LogTextureFailure(path, problem);
