@@ -51,8 +51,25 @@ void WidgetDrawer::Draw(const GameObject& object, const platform::Affine& toPixe
                      toPixels);
         } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
             DrawText({label->text, false, false, &label->font, label->fontSize, label->size, label->color}, toPixels);
+        } else if (const auto* field = dynamic_cast<const InputField*>(component.get())) {
+            DrawFieldText(*field, toPixels);
         }
     }
+}
+
+// What is typed shows in the field's box (its image's rectangle) as plain text, light on a dark box
+// and dark on a light one, unless a label on the field shows it already.
+void WidgetDrawer::DrawFieldText(const InputField& field, const platform::Affine& toPixels)
+{
+    static const std::string kFont = "Sans";
+    const GameObject& owner = field.Owner();
+    if (owner.GetComponent<RichText>() || owner.GetComponent<Label>()) return;
+    const auto* box = owner.GetComponent<Image>();
+    const Vec2 size = box ? Vec2{box->size.x - 24.0f, box->size.y} : Vec2{400.0f, 60.0f};
+    const float fontSize = std::min(36.0f, size.y * 0.5f);
+    const bool darkBox = box && 0.299f * box->color.r + 0.587f * box->color.g + 0.114f * box->color.b < 0.5f;
+    const Color ink = darkBox ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{0.12f, 0.12f, 0.14f, 1.0f};
+    DrawText({field.Text(), false, false, &kFont, fontSize, size, ink}, toPixels);
 }
 
 void WidgetDrawer::DrawImage(const Image& image, const platform::Affine& toPixels)

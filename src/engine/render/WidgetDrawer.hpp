@@ -35,6 +35,7 @@ private:
         Color color;
     };
     void DrawImage(const Image& image, const platform::Affine& toPixels);
+    void DrawFieldText(const InputField& field, const platform::Affine& toPixels);
     void DrawText(const TextRequest& request, const platform::Affine& toPixels);
 
     QuadEmitter& m_quads;

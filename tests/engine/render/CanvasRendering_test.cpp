@@ -160,6 +160,50 @@ TEST_F(ColourTags, LeaveColourEmojiInTheirOwnColours)
     EXPECT_GT(gold, 10) << "the letters keep the label colour";
 }
 
+// What a person types shows in the field's box, in ink that stands out from the box, unless a
+// label on the field shows the text already.
+TEST_F(CanvasRendering, ShowsTypedTextInAnInputFieldsBox)
+{
+    const struct {
+        const char* name;
+        Pixel box;
+        bool hasLabel;
+        bool lightInk;
+    } cases[] = {
+        {"dark box", {42, 42, 58, 255}, false, true},
+        {"light box", {240, 240, 240, 255}, false, false},
+        {"field with its own label", {42, 42, 58, 255}, true, false},
+    };
+    GameObject* previous = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (previous) previous->SetActive(false);
+        GameObject& canvas = AddCanvas({160, 40}, 0);
+        previous = &canvas;
+        GameObject& field = Add("Field", &canvas);
+        auto& box = field.AddComponent<Image>();
+        box.size = {160, 40};
+        box.color = Color::FromBytes(c.box[0], c.box[1], c.box[2], c.box[3]);
+        field.AddComponent<InputField>().Type("Happy day");
+        if (c.hasLabel) field.AddComponent<Label>().size = {160, 40};
+        const platform::RgbaImage frame = Render(160, 40);
+        int ink = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x) {
+                const Pixel p = At(frame, x, y);
+                ink += c.lightInk ? p[0] > 200 && p[1] > 200 : p[0] < 120 && p[1] < 120 && p[2] < 120;
+            }
+        if (c.hasLabel) {
+            EXPECT_EQ(InkBounds(frame, c.box), (platform::IntRect{160, 40, 0, 0})) << "drawn once, by the label";
+        } else {
+            EXPECT_GT(ink, 40);
+            const platform::IntRect text = InkBounds(frame, c.box);
+            EXPECT_GT(text.x0, 20);
+            EXPECT_LT(text.x1, 140);
+        }
+    }
+}
+
 TEST_F(CanvasRendering, PlacesWorldSpaceCanvasesInTheWorld)
 {
     GameObject& canvas = Add("WorldCanvas", nullptr, {1, 0.5f, 0});
