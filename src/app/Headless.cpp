@@ -1,5 +1,6 @@
 #include "app/Headless.hpp"
 
+#include "engine/render/RenderCamera.hpp"
 #include "engine/render/SpriteAssets.hpp"
 #include "zorvane/ModuleTypes.hpp"
 
@@ -74,6 +75,20 @@ void Headless::RunSeconds(double seconds)
 {
     const auto frames = static_cast<int64_t>(std::llround(seconds / m_engine->GetClock().NominalDelta()));
     for (int64_t i = 0; i < frames && !m_host->QuitRequested(); ++i) RunFrame();
+}
+
+HeadlessMoment RunToMoment(const HeadlessOptions& options, double seconds, std::string& error)
+{
+    HeadlessMoment moment;
+    moment.run = Headless::Start(options, error);
+    if (!moment.run) return {};
+    moment.run->RunSeconds(seconds + moment.run->Engine().GetClock().NominalDelta());
+    moment.camera = engine::FindMainCamera(moment.run->Engine());
+    if (!moment.camera) {
+        error = "the scene has no active camera";
+        return {};
+    }
+    return moment;
 }
 
 } // namespace zorvane::app

@@ -54,6 +54,15 @@ private:
     bool m_stepped = false;
 };
 
+// A run started and stepped up to and including the frame that starts at `seconds`, with the
+// camera that draws the screen (for pictures of that moment and the places of its widgets);
+// null with the reason in `error` when it cannot start or the scene has no active camera.
+struct HeadlessMoment {
+    std::unique_ptr<Headless> run;
+    const engine::Camera* camera = nullptr;
+};
+[[nodiscard]] HeadlessMoment RunToMoment(const HeadlessOptions& options, double seconds, std::string& error);
+
 // The asset folder: ZORVANE_ASSETS if set, else the one the build was made from.
 [[nodiscard]] std::string DefaultAssetDirectory();
 

@@ -1,6 +1,5 @@
 #include "app/LocateCommand.hpp"
 
-#include "engine/render/RenderCamera.hpp"
 #include "engine/render/UiPointer.hpp"
 
 #include <cstdio>
@@ -10,16 +9,10 @@ namespace zorvane::app {
 int RunLocate(const LocateOptions& options)
 {
     std::string error;
-    auto run = Headless::Start(options.run, error);
+    const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
     if (!run) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
-    }
-    run->RunSeconds(options.atSeconds + run->Engine().GetClock().NominalDelta());
-    const engine::Camera* camera = engine::FindMainCamera(run->Engine());
-    if (!camera) {
-        std::fprintf(stderr, "zorvane: the scene has no active camera\n");
-        return 1;
     }
     int status = 0;
     for (const std::string& path : options.paths) {

@@ -14,16 +14,9 @@ int RunSnapshot(const SnapshotOptions& options)
         return 2;
     }
     std::string error;
-    auto run = Headless::Start(options.run, error);
+    const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
     if (!run) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
-    // Frames up to and including the one that starts at the asked time.
-    run->RunSeconds(options.atSeconds + run->Engine().GetClock().NominalDelta());
-    const engine::Camera* camera = engine::FindMainCamera(run->Engine());
-    if (!camera) {
-        std::fprintf(stderr, "zorvane: the scene has no active camera\n");
         return 2;
     }
     const platform::RgbaImage frame = engine::RenderCamera(run->Engine(), *camera, options.width, options.height);
