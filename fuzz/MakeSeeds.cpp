@@ -2,6 +2,7 @@
 // libraries and fixture code the tests use, so every target starts from real structure.
 #include "support/AudioFixtures.hpp"
 #include "support/ImageFixtures.hpp"
+#include "support/ZipFixtures.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +128,22 @@ bool SceneFiles(const fs::path& dir)
     return ok;
 }
 
+// The sample bundle, the same with its picture stored uncompressed, and one holding a nested
+// prefab instance, so mutations start inside the zip, the manifest and the prefab format.
+bool ThemeBundles(const fs::path& dir)
+{
+    std::vector<ZipEntry> entries = SampleBundleEntries();
+    bool ok = Put(dir / "sample.zip", MakeZip(entries));
+    for (ZipEntry& entry : entries) entry.store = true;
+    ok &= Put(dir / "stored.zip", MakeZip(entries));
+    ok &= Put(dir / "nested.zip",
+              MakeZip({{"bundle.json", R"({"format": 1, "objects": {"Outer": "Outer/Outer.json"}})"},
+                       {"Outer/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner/Inner.json",
+                           "overrides": {".": {"active": true}}}]})"},
+                       {"Inner/Inner.json", R"({"name": "Inner", "components": [{"type": "Image"}]})"}}));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -138,9 +155,9 @@ int main(int argc, char** argv)
     const fs::path root = argv[1];
     bool ok = true;
     // One folder a fuzz target, named as the target.
-    for (const auto& [name, write] :
-         {std::pair{"PhotoLoader", &Photos}, std::pair{"SongDecoder", &Songs}, std::pair{"LaunchFile", &LaunchFiles},
-          std::pair{"SessionFile", &SessionFiles}, std::pair{"SceneFile", &SceneFiles}}) {
+    for (const auto& [name, write] : {std::pair{"PhotoLoader", &Photos}, std::pair{"SongDecoder", &Songs},
+                                      std::pair{"LaunchFile", &LaunchFiles}, std::pair{"SessionFile", &SessionFiles},
+                                      std::pair{"SceneFile", &SceneFiles}, std::pair{"ThemeBundle", &ThemeBundles}}) {
         std::error_code error;
         fs::create_directories(root / name, error);
         ok &= !error && write(root / name);
