@@ -1,20 +1,15 @@
 #include "engine/audio/AudioClip.hpp"
 
-#include "platform/audio/AudioDecoder.hpp"
+#include <cmath>
 
 namespace zorvane::engine {
 namespace {
 
 const platform::DecodeOptions kSongDecoding{.keepSixteenBit = true};
 
-AudioClipPtr FromResult(platform::AudioDecodeResult result, std::string& error)
+int64_t FramesOf(size_t samples, int channels)
 {
-    if (!result.audio) {
-        error = std::move(result.error);
-        return nullptr;
-    }
-    error.clear();
-    return AudioClip::FromPcm(std::move(*result.audio));
+    return channels > 0 ? static_cast<int64_t>(samples) / channels : 0;
 }
 
 } // namespace
@@ -22,23 +17,53 @@ AudioClipPtr FromResult(platform::AudioDecodeResult result, std::string& error)
 AudioClip::AudioClip(int frequency, int channels, std::vector<float> interleaved)
     : m_frequency(frequency),
       m_channels(channels),
+      m_frames(FramesOf(interleaved.size(), channels)),
       m_samples(std::move(interleaved))
 {}
 
 AudioClip::AudioClip(int frequency, int channels, std::vector<int16_t> interleaved)
     : m_frequency(frequency),
       m_channels(channels),
+      m_frames(FramesOf(interleaved.size(), channels)),
       m_samples16(std::move(interleaved))
 {}
 
-AudioClipPtr AudioClip::Load(const std::string& path, std::string& error)
+AudioClip::AudioClip(platform::AudioScanResult scan, const ClipStreaming& streaming)
+    : m_frequency(scan.start ? scan.start->sampleRate : 0),
+      m_channels(scan.start ? scan.start->channels : 0),
+      m_frames(scan.frames),
+      m_decoding(kSongDecoding),
+      m_aheadFrames(static_cast<int64_t>(std::ceil(streaming.aheadSeconds * m_frequency)))
 {
-    return FromResult(platform::DecodeAudioFile(path, kSongDecoding), error);
+    if (scan.start) {
+        m_samples = std::move(scan.start->samples);
+        m_samples16 = std::move(scan.start->samples16);
+    }
+    // A song that fits in its start is held whole.
+    if (FramesOf(m_samples16.empty() ? m_samples.size() : m_samples16.size(), m_channels) < m_frames)
+        m_file = std::move(scan.file);
+}
+
+AudioClipPtr AudioClip::Load(const std::string& path, std::string& error, const ClipStreaming& streaming)
+{
+    platform::AudioScanResult scan = platform::ScanAudioFile(path, streaming.startSeconds, kSongDecoding);
+    if (!scan.start) {
+        error = std::move(scan.error);
+        return nullptr;
+    }
+    error.clear();
+    return std::make_shared<const AudioClip>(std::move(scan), streaming);
 }
 
 AudioClipPtr AudioClip::Load(std::span<const uint8_t> bytes, std::string& error)
 {
-    return FromResult(platform::DecodeAudioMemory(bytes, kSongDecoding), error);
+    platform::AudioDecodeResult result = platform::DecodeAudioMemory(bytes, kSongDecoding);
+    if (!result.audio) {
+        error = std::move(result.error);
+        return nullptr;
+    }
+    error.clear();
+    return FromPcm(std::move(*result.audio));
 }
 
 AudioClipPtr AudioClip::FromPcm(platform::PcmAudio pcm)
@@ -46,12 +71,6 @@ AudioClipPtr AudioClip::FromPcm(platform::PcmAudio pcm)
     if (!pcm.samples16.empty())
         return std::make_shared<const AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples16));
     return std::make_shared<const AudioClip>(pcm.sampleRate, pcm.channels, std::move(pcm.samples));
-}
-
-int64_t AudioClip::SampleCount() const
-{
-    const size_t count = m_samples16.empty() ? m_samples.size() : m_samples16.size();
-    return m_channels > 0 ? static_cast<int64_t>(count) / m_channels : 0;
 }
 
 float AudioClip::Length() const

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.hpp"
 
 #include "engine/audio/AudioMixer.hpp"
+#include "engine/audio/ClipReader.hpp"
 #include "engine/audio/SampleHistory.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
@@ -15,9 +16,9 @@ constexpr int kMaxClipChannels = 8;
 
 // One clip frame in the output layout: copied, duplicated from mono, averaged to mono, or the
 // first channels of a wider clip.
-void ReadFrame(const AudioClip& clip, int64_t index, int channels, float* out)
+void ReadFrame(ClipReader& clip, int64_t index, int channels, float* out)
 {
-    const int clipChannels = clip.Channels();
+    const int clipChannels = clip.Clip()->Channels();
     const auto first = static_cast<size_t>(index * clipChannels);
     const auto in = [&](int c) { return clip.SampleAt(first + static_cast<size_t>(c)); };
     if (clipChannels == channels) {
@@ -147,18 +148,19 @@ int AudioSource::Render(std::span<float> out, int frames, int64_t firstSampleInd
     if (!m_history || m_history->Channels() != channels)
         m_history = std::make_unique<SampleHistory>(channels, AudioMixer::kHistoryFrames);
 
-    const int rendered = Resample(*playing, out.data(), std::min<int>(frames, out.size() / channels), rate, channels);
+    if (!m_reader || m_reader->Clip() != playing) m_reader = std::make_unique<ClipReader>(playing);
+    const int rendered = Resample(*m_reader, out.data(), std::min<int>(frames, out.size() / channels), rate, channels);
     const std::span<const float> output(out.data(), static_cast<size_t>(rendered) * channels);
     m_history->Push(output);
     CallTaps(output, firstSampleIndex);
     return rendered;
 }
 
-int AudioSource::Resample(const AudioClip& playing, float* out, int frames, int rate, int channels)
+int AudioSource::Resample(ClipReader& playing, float* out, int frames, int rate, int channels)
 {
-    const int64_t length = playing.SampleCount();
+    const int64_t length = playing.Clip()->SampleCount();
     const int64_t end = length * rate;
-    const int64_t step = playing.Frequency();
+    const int64_t step = playing.Clip()->Frequency();
     const float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     float a[kMaxClipChannels];
     float b[kMaxClipChannels];

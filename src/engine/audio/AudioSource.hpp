@@ -16,6 +16,7 @@ namespace zorvane::engine {
 using FftWindow = platform::FftWindow; // Rectangular, Hamming, BlackmanHarris
 
 class AudioMixer;
+class ClipReader;
 class SampleHistory;
 
 // Sees each buffer a source renders: interleaved at the mixer's rate and layout, and the
@@ -70,7 +71,7 @@ public:
 private:
     enum class State { Stopped, Playing, Paused };
 
-    int Resample(const AudioClip& playing, float* out, int frames, int rate, int channels);
+    int Resample(ClipReader& playing, float* out, int frames, int rate, int channels);
     void CallTaps(std::span<const float> rendered, int64_t firstSampleIndex);
 
     State m_state = State::Stopped;
@@ -79,6 +80,7 @@ private:
     int m_phaseRate = 0;
     std::weak_ptr<AudioMixer> m_mixer;
     std::unique_ptr<SampleHistory> m_history; // this source's output, for its spectrum
+    std::unique_ptr<ClipReader> m_reader;     // of the clip last played
     std::vector<std::pair<int, AudioTap>> m_taps;
     int m_nextTapId = 0;
     bool m_tapsDirty = false;

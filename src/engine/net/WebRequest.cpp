@@ -5,7 +5,11 @@
 
 namespace zorvane::engine {
 
-WebRequest::WebRequest(std::string address) : m_download(std::make_unique<platform::Download>(std::move(address))) {}
+WebRequest::WebRequest(std::string address, WebRequestContent content)
+    : m_content(content),
+      m_download(std::make_unique<platform::Download>(
+          std::move(address), platform::DownloadOptions{.readFiles = content != WebRequestContent::AudioClip}))
+{}
 
 WebRequest::~WebRequest() = default;
 
@@ -33,6 +37,8 @@ AudioClipPtr WebRequest::GetAudioClip(std::string& error) const
         error = Error();
         return nullptr;
     }
+    if (const std::string path = m_download->FilePath(); m_content == WebRequestContent::AudioClip && !path.empty())
+        return AudioClip::Load(path, error);
     return AudioClip::Load(m_download->Bytes(), error);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,5 +33,21 @@ struct AudioDecodeResult {
 // file gives no audio and an error text.
 [[nodiscard]] AudioDecodeResult DecodeAudioFile(const std::string& path, const DecodeOptions& options = {});
 [[nodiscard]] AudioDecodeResult DecodeAudioMemory(std::span<const uint8_t> bytes, const DecodeOptions& options = {});
+
+class SongFile; // an open song file, for AudioStream
+
+struct AudioScanResult {
+    std::optional<PcmAudio> start; // the first frames, as DecodeAudioFile gives them
+    int64_t frames = 0;            // the whole song's, per channel
+    bool sixteenBit = false;       // the samples are 16-bit ones (start.samples16)
+    bool lengthCapped = false;
+    std::shared_ptr<const SongFile> file; // kept open; null on failure
+    std::string error;                    // as DecodeAudioFile's
+};
+
+// Decodes the file as DecodeAudioFile does, with the same checks and errors, keeping only its
+// first keepSeconds (rounded up to whole frames): the song's length without its memory.
+[[nodiscard]] AudioScanResult ScanAudioFile(const std::string& path, double keepSeconds,
+                                            const DecodeOptions& options = {});
 
 } // namespace zorvane::platform

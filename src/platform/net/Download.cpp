@@ -32,4 +32,9 @@ const std::vector<std::uint8_t>& Download::Bytes() const
     return IsDone() ? m_bytes : kNoBytes;
 }
 
+std::string Download::FilePath() const
+{
+    return FilePathOf(m_address);
+}
+
 } // namespace zorvane::platform

@@ -12,6 +12,7 @@ struct DownloadOptions {
     double timeoutSeconds = 60.0;        // whole http(s) transfer; 0: none
     double connectTimeoutSeconds = 15.0; // http(s) connection set-up; 0: curl's default
     std::int64_t maxBytes = 512LL << 20; // a longer body is an error; 0: no limit
+    bool readFiles = true;               // false: a file is checked, not read, for a caller that opens it
 };
 
 // One asynchronous fetch of an address, started at construction and polled from the frame loop.
@@ -31,6 +32,8 @@ public:
     // Both empty until done. Error names the address and the cause; empty on success.
     [[nodiscard]] const std::string& Error() const;
     [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const;
+    // The path of a "file://" address, empty for other addresses.
+    [[nodiscard]] std::string FilePath() const;
 
 private:
     const std::string m_address;

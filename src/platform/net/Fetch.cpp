@@ -58,6 +58,7 @@ FetchResult FetchFile(const std::string& path, const DownloadOptions& options, F
 {
     if (path.empty() || path.front() != '/') return {{}, "not an absolute file path"};
     if (std::string error = CheckFile(path, options); !error.empty()) return {{}, std::move(error)};
+    if (!options.readFiles) return {};
     // Non-blocking and checked again once open: the path may have become a FIFO since.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
@@ -106,6 +107,12 @@ FetchResult FetchAny(const std::string& address, const DownloadOptions& options,
 }
 
 } // namespace
+
+std::string FilePathOf(const std::string& address)
+{
+    const std::string scheme = SchemeOf(address);
+    return scheme == "file" ? address.substr(scheme.size() + 3) : std::string();
+}
 
 std::string TooLargeText(std::int64_t maxBytes)
 {

@@ -17,6 +17,9 @@ struct FetchResult {
 // Blocking; meant for a worker thread. Never throws.
 [[nodiscard]] FetchResult Fetch(const std::string& address, const DownloadOptions& options, FetchControl& control);
 
+// The path of a "file://" address (the scheme in any letter case), empty for other addresses.
+[[nodiscard]] std::string FilePathOf(const std::string& address);
+
 // The text used for a body over the limit, shared by every scheme.
 [[nodiscard]] std::string TooLargeText(std::int64_t maxBytes);
 

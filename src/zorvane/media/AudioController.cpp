@@ -58,7 +58,7 @@ void AudioController::SetSongThumb(const std::string& songThumb)
 engine::Routine AudioController::PlayOfflineMusic()
 {
     // The path goes in unchanged: an absolute path gives three slashes after the colon.
-    engine::WebRequest request("File://" + mp3Path);
+    engine::WebRequest request("File://" + mp3Path, engine::WebRequestContent::AudioClip);
     Debug::Log("download " + mp3Path);
     while (!request.IsDone()) co_await engine::NextFrame{};
     std::string error;

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioWorld.hpp"
+#include "engine/audio/ClipReader.hpp"
 #include "engine/core/Time.hpp"
 #include "support/LogCapture.hpp"
 
@@ -191,10 +192,11 @@ TEST(AudioSourceSpectrum, CoversTheLatestOutputEndingAtThePlayPosition)
 
     // The analysis by hand: the 2048 samples up to the play position, zeros before the start.
     platform::FrequencyAnalyzer analyzer(1024, FftWindow::BlackmanHarris);
+    ClipReader reader(clip);
     const auto expectedAt = [&](int64_t position) {
         std::vector<float> window(2048, 0.0f);
         for (int64_t i = std::max<int64_t>(0, position - 2048); i < position; ++i)
-            window[static_cast<size_t>(i - (position - 2048))] = clip->SampleAt(static_cast<size_t>(i));
+            window[static_cast<size_t>(i - (position - 2048))] = reader.SampleAt(static_cast<size_t>(i));
         std::vector<float> bins(1024);
         analyzer.Compute(window, bins);
         return bins;

@@ -93,8 +93,9 @@ TEST_F(AudioControllerTest, ANonAudioFileIsAnAudioError)
     const std::string garbage = dir + "/notes.mp3";
     testing::WriteGarbage(garbage, 4096);
     Start(garbage + "?Bad?" + thumb);
-    EXPECT_EQ(testing::LineAfter(log, "Audio Error").rfind("song " + garbage + ": Audio decode: ", 0), 0u)
-        << testing::LineAfter(log, "Audio Error");
+    const std::string why = testing::LineAfter(log, "Audio Error");
+    EXPECT_EQ(why.rfind("Audio decode: ", 0), 0u) << why;
+    EXPECT_NE(why.find(garbage), std::string::npos) << why;
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(Name(), "Bad") << "the name is shown all the same";
 }
