@@ -88,7 +88,7 @@ void QuadEmitter::Image(const platform::PremulImage& image, const platform::Affi
                         bool alphaMask)
 {
     platform::DrawCommand command;
-    command.source = {image.pixels.data(), image.width, image.height, alphaMask};
+    command.source = {image.pixels.data(), image.width, image.height, alphaMask, false, image.visible.View()};
     command.sourceWidth = image.width;
     command.sourceHeight = image.height;
     command.transform = toPixels;

@@ -29,6 +29,7 @@ void TextureCache::Prepare(Entry& entry)
     if (!platform::IsOpaque(rgba, count)) {
         entry.levels[0].pixels.resize(count * 4);
         platform::PremultiplyInto(rgba, entry.levels[0].pixels.data(), count);
+        entry.levels[0].visible = platform::VisibleRuns(entry.levels[0].pixels.data(), t.width, t.height);
     }
 }
 
@@ -37,7 +38,7 @@ TextureLevel TextureCache::LevelOf(const Entry& entry, size_t level)
     const platform::PremulImage& image = entry.levels[level];
     const Texture& full = *entry.texture;
     const bool opaque = entry.levels[0].pixels.empty();
-    return {{PixelsOf(image, full), image.width, image.height, entry.white, opaque},
+    return {{PixelsOf(image, full), image.width, image.height, entry.white, opaque, image.visible.View()},
             static_cast<float>(image.width) / static_cast<float>(full.width),
             static_cast<float>(image.height) / static_cast<float>(full.height)};
 }
@@ -59,6 +60,8 @@ TextureLevel TextureCache::Find(const std::shared_ptr<const Texture>& texture, f
         const platform::PremulImage& last = entry.levels.back();
         if (last.width == 1 && last.height == 1) break;
         platform::PremulImage next = platform::Downsample2x(PixelsOf(last, *texture), last.width, last.height);
+        if (!entry.levels[0].pixels.empty())
+            next.visible = platform::VisibleRuns(next.pixels.data(), next.width, next.height);
         entry.levels.push_back(std::move(next));
     }
     return LevelOf(entry, std::min(wanted, entry.levels.size() - 1));

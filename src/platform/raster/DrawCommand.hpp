@@ -2,6 +2,7 @@
 
 #include "platform/raster/Affine.hpp"
 #include "platform/raster/PixelKernel.hpp"
+#include "platform/raster/VisibleRuns.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@ struct SourceView {
     int height = 0;
     bool alphaMask = false; // every colour byte equals its alpha (white art), so a tint is one multiply
     bool opaque = false;    // every alpha is 255
+    RunsView visible{};     // where the pixels are not clear; empty: anywhere
 };
 
 // Replace writes the draw's pixels over the frame's, partial coverage at the edge becoming

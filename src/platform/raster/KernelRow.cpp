@@ -143,7 +143,7 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
     const Sampler sampler(d);
     const Ints steps = Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
     for (int i = 0; i < count; i += kLanes)
-        SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps, scratch.texels.data() + i);
+        lanes::Store(scratch.texels.data() + i, SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps));
 }
 
 // The 16.16 texel coordinates of the lanes of c (0..1 across `size` texels); whatever a
@@ -188,7 +188,7 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
     for (int i = 0; i < padded; i += kLanes) {
         Ints u;
         std::memcpy(&u, fu + i, sizeof u);
-        SampleLineGroup(sampler, line, u, scratch.texels.data() + i);
+        lanes::Store(scratch.texels.data() + i, SampleLineGroup(sampler, line, u));
     }
 }
 

@@ -14,9 +14,10 @@ ZORVANE_ALWAYS_INLINE lanes::Ints ClampLanes(lanes::Ints v, int32_t lo, int32_t 
     return v > hi ? hi : v;
 }
 
-// Eight samples along a blended source line (see BlendedLine) at 16.16 coordinates fu: each
-// the two texels it falls between, mixed as pixel::LerpWide mixes them.
-ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_t* line, lanes::Ints fu, uint32_t* out)
+// Eight packed samples along a blended source line (see BlendedLine) at 16.16 coordinates fu:
+// each the two texels it falls between, mixed as pixel::LerpWide mixes them. Handed back in
+// lanes, not through memory: a whole-group load of two half-group stores would stall.
+ZORVANE_ALWAYS_INLINE lanes::Words SampleLineGroup(const Sampler& sampler, const uint16_t* line, lanes::Ints fu)
 {
     using Quads = uint64_t __attribute__((vector_size(32))); // four widened texels
     using Wide = uint16_t __attribute__((vector_size(32)));
@@ -41,8 +42,9 @@ ZORVANE_ALWAYS_INLINE void SampleLineGroup(const Sampler& sampler, const uint16_
     const Narrow low = half(0, __builtin_shufflevector(f, f, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6));
     const Narrow high =
         half(4, __builtin_shufflevector(f, f, 8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14));
-    std::memcpy(out, &low, sizeof low);
-    std::memcpy(out + 4, &high, sizeof high);
+    return reinterpret_cast<lanes::Words>(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                                  13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                                                  26, 27, 28, 29, 30, 31));
 }
 
 } // namespace zorvane::platform

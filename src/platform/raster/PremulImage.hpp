@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/raster/VisibleRuns.hpp"
+
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +14,7 @@ struct PremulImage {
     int height = 0;
     std::vector<uint8_t> pixels;
     bool ownColours = false; // text only: some pixels are not the text colour (colour glyphs such as emoji)
+    VisibleRuns visible{};   // worked out by whoever keeps the image to draw it; empty: not known
 };
 
 } // namespace zorvane::platform

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace zorvane::platform {
 namespace {
@@ -73,10 +74,16 @@ ZORVANE_ALWAYS_INLINE const uint8_t* ExactTexels(const Sampler& sampler, Steps s
     return nullptr;
 }
 
-// Unrotated runs long enough interpolate once across a blended line: the line, or null.
+// Unrotated runs long enough interpolate once across a blended line.
+ZORVANE_ALWAYS_INLINE bool OnOneLine(Steps s, int count)
+{
+    return s.dv == 0 && count >= kShortRun;
+}
+
+// The blended line of such a run, or null.
 ZORVANE_ALWAYS_INLINE const uint16_t* RunLine(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch)
 {
-    if (s.dv != 0 || count < kShortRun) return nullptr;
+    if (!OnOneLine(s, count)) return nullptr;
     const int32_t last = s.fu + s.du * (count - 1);
     return BlendedLine(d, std::min(s.fu, last), std::max(s.fu, last), s.fv, scratch);
 }
@@ -113,20 +120,71 @@ ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int cou
     for (int i = b; i < count; ++i, fu += s.du, fv += s.dv) sink(i, sampler.At(fu, fv));
 }
 
+// The union of two rows' runs, cut to the source rectangle's columns [x, x + width) and
+// counted from x; runs that touch or overlap become one, so no texel is in two.
+void MergeRuns(std::span<const VisibleRun> a, std::span<const VisibleRun> b, int x, int width,
+               std::vector<VisibleRun>& out)
+{
+    out.clear();
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        const VisibleRun r = j == b.size() || (i < a.size() && a[i].begin < b[j].begin) ? a[i++] : b[j++];
+        const int32_t begin = std::max(r.begin - x, 0), end = std::min(r.end - x, width);
+        if (end <= begin) continue;
+        if (!out.empty() && begin <= out.back().end) out.back().end = std::max(out.back().end, end);
+        else out.push_back({begin, end});
+    }
+}
+
+// Calls draw(a, b) for each range [a, b) of an unrotated run's pixels that read a texel which
+// is not clear; the other pixels would leave the frame as it is.
+template <class Draw>
+ZORVANE_ALWAYS_INLINE void ForEachVisibleRange(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch,
+                                               Draw&& draw)
+{
+    const Sampler sampler(d);
+    const int32_t cv = std::clamp(s.fv, 0, sampler.maxV);
+    const int iy = cv >> 16;
+    const RunsView& visible = d.command->source.visible;
+    const int y = d.command->sourceY + iy;
+    const bool lowerRowCounts = (cv & 0xFF00) != 0 && iy < sampler.lastY;
+    MergeRuns(visible.Row(y), lowerRowCounts ? visible.Row(y + 1) : std::span<const VisibleRun>{}, d.command->sourceX,
+              d.width, scratch.runs);
+    for (const VisibleRun& r : scratch.runs) {
+        // A pixel reads texels ix and ix + 1 (both clamped to the edge): it can show when ix
+        // lies in [begin - 1, end - 1]; the first and last runs reach past the edges.
+        const int64_t lo = r.begin >= 2 ? int64_t{r.begin - 1} << 16 : INT64_MIN / 4;
+        const int64_t hi = r.end < d.width ? (int64_t{r.end} << 16) - 1 : INT64_MAX / 4;
+        int a = 0, b = count;
+        KeepWithin(s.fu, s.du, lo, hi, a, b);
+        if (a < b) draw(a, b);
+    }
+}
+
 // Opaque untinted draws (photos) store their samples as they come; the others tint (if they
 // are tinted) and blend in lanes, as they sample along a line or after sampling into scratch.
+// Blended over the frame, draws of art with clear parts draw only the pixels that can show.
 template <Tint kTint, BlendMode kBlend>
 void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
 {
     const int count = span.i1 - span.i0;
     uint8_t* out = row + span.i0 * 4;
     const Steps steps = InteriorSteps(span);
+    const auto inParts = [&](auto&& draw) {
+        if (kBlend == BlendMode::SourceOver && steps.dv == 0 && d.command->source.visible)
+            ForEachVisibleRange(d, steps, count, scratch, draw);
+        else draw(0, count);
+    };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
         ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
-        TintRun(d, texels, count, out);
-    } else if (const uint16_t* line = RunLine(d, steps, count, scratch)) {
-        TintLineRun(d, line, steps.fu, steps.du, count, out, scratch);
+        inParts([&](int a, int b) { TintRun(d, texels + a * 4, b - a, out + a * 4); });
+    } else if (OnOneLine(steps, count)) {
+        inParts([&](int a, int b) {
+            const int32_t fu = steps.fu + steps.du * a, last = fu + steps.du * (b - a - 1);
+            const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), steps.fv, scratch);
+            TintLineRun(d, line, fu, steps.du, b - a, out + a * 4);
+        });
     } else {
         uint32_t* texels = scratch.texels.data();
         ForEachSample(d, steps, count, scratch, [texels](int i, uint32_t p) { texels[i] = p; });

@@ -14,7 +14,7 @@ struct SpanScratch {
     std::vector<uint32_t> texels; // packed premultiplied samples of a span
     std::vector<int32_t> fu, fv;  // warped coordinates in 16.16
     std::vector<uint16_t> line;   // a source row, blended and widened
-    std::vector<int32_t> visible; // texels of the line that are not clear, counted along it
+    std::vector<VisibleRun> runs; // the source runs a row reads
     void Reserve(int width);
 };
 
@@ -24,11 +24,10 @@ void DrawRow(const PreparedDraw& draw, uint8_t* row, int y, SpanScratch& scratch
 // The kernel path, apart so the plain path stays free of it.
 void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch);
 
-// A draw's run of `count` pixels, tinted (if it is) and blended onto
-// `out` eight at a time: sampled along a blended line at fu, fu + du, ... (16.16), skipping
-// groups over clear texels, or given as packed premultiplied samples.
-void TintLineRun(const PreparedDraw& draw, const uint16_t* line, int32_t fu, int32_t du, int count, uint8_t* out,
-                 SpanScratch& scratch);
+// A draw's run of `count` pixels, tinted (if it is) and blended onto `out` eight at a time:
+// sampled along a blended line at fu, fu + du, ... (16.16), or given as packed premultiplied
+// samples. Groups of clear samples leave the destination as it is.
+void TintLineRun(const PreparedDraw& draw, const uint16_t* line, int32_t fu, int32_t du, int count, uint8_t* out);
 void TintRun(const PreparedDraw& draw, const uint8_t* samples, int count, uint8_t* out);
 // `count` pixels of one packed premultiplied colour over `out`, eight at a time.
 void SolidRun(uint32_t solid, int count, uint8_t* out);

@@ -32,6 +32,7 @@ std::shared_ptr<const PremulImage> TextCache::Get(const std::string& text, bool 
     std::optional<PremulImage> image = m_renderer.Render(text, isMarkup, style, error);
     ++m_renderCount;
     if (!image) Log::Write(error);
+    if (image) image->visible = VisibleRuns(image->pixels.data(), image->width, image->height);
     Entry entry{image ? std::make_shared<const PremulImage>(std::move(*image)) : nullptr, m_frame};
     return m_entries.emplace(key, std::move(entry)).first->second.image;
 }

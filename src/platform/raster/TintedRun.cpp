@@ -34,14 +34,13 @@ ZORVANE_ALWAYS_INLINE Channels AlphaLanes(Channels v)
                                    23, 23, 27, 27, 27, 27, 31, 31, 31, 31);
 }
 
-// `count` (1 to 8) packed premultiplied samples, tinted, over (or replacing) the destination.
+// The first `count` (1 to 8) of eight packed premultiplied samples, tinted, over (or replacing)
+// the destination; what the other lanes hold changes nothing.
 template <SpanTint kTint, bool kReplace>
-ZORVANE_ALWAYS_INLINE void BlendGroup(const uint8_t* in, int count, const GroupTint& tint, uint8_t* out)
+ZORVANE_ALWAYS_INLINE void BlendGroup(Bytes in8, int count, const GroupTint& tint, uint8_t* out)
 {
     const size_t bytes = static_cast<size_t>(count) * 4;
-    Bytes in8{}, out8{};
-    if (count == 8) std::memcpy(&in8, in, sizeof in8);
-    else std::memcpy(&in8, in, bytes);
+    Bytes out8{};
     using Quads = uint64_t __attribute__((vector_size(32)));
     const Quads q = reinterpret_cast<Quads>(in8);
     if (!kReplace && (q[0] | q[1] | q[2] | q[3]) == 0) return; // clear samples leave the destination as it is
@@ -63,56 +62,37 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(const uint8_t* in, int count, const GroupT
     else std::memcpy(out, &result, bytes);
 }
 
-// The texels of the line from `first` on, counted: counts[k] of them in [first, first + k) are
-// not clear, so a group whose texels are all clear costs two reads.
-ZORVANE_ALWAYS_INLINE void CountVisible(const uint16_t* line, int first, int last, std::vector<int32_t>& counts)
+template <SpanTint kTint, bool kReplace>
+ZORVANE_ALWAYS_INLINE void LineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
+                                   uint8_t* out)
 {
-    counts.resize(static_cast<size_t>(last - first) + 2);
-    int32_t n = 0;
-    counts[0] = 0;
-    for (int k = first; k <= last; ++k) {
-        uint64_t texel;
-        std::memcpy(&texel, line + k * 4, sizeof texel);
-        n += texel != 0;
-        counts[static_cast<size_t>(k - first) + 1] = n;
+    const Sampler sampler(d);
+    const GroupTint tint(d);
+    const lanes::Ints steps = lanes::Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
+    for (int i = 0; i < count; i += lanes::kLanes) {
+        const lanes::Words group = SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps);
+        BlendGroup<kTint, kReplace>(reinterpret_cast<Bytes>(group), std::min(lanes::kLanes, count - i), tint,
+                                    out + i * 4);
     }
 }
 
-template <SpanTint kTint, bool kReplace>
-ZORVANE_ALWAYS_INLINE void LineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
-                                   uint8_t* out, std::vector<int32_t>& counts)
+// Up to eight packed samples from memory, the lanes past `count` clear.
+ZORVANE_ALWAYS_INLINE Bytes LoadGroup(const uint8_t* in, int count)
 {
-    const Sampler sampler(d);
-    // The texels a run of samples from fu0 to fu1 reads (each sample and its right neighbour).
-    const auto texels = [&](int32_t fu0, int32_t fu1, int& first, int& last) ZORVANE_LAMBDA_INLINE {
-        first = std::clamp(std::min(fu0, fu1), 0, sampler.maxU) >> 16;
-        last = std::min(sampler.lastX, (std::clamp(std::max(fu0, fu1), 0, sampler.maxU) >> 16) + 1);
-    };
-    int first = 0, last = 0;
-    texels(fu, fu + du * (count - 1), first, last);
-    CountVisible(line, first, last, counts);
-    if (!kReplace && counts.back() == 0) return; // clear samples leave the destination as it is
-    const GroupTint tint(d);
-    const lanes::Ints steps = lanes::Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
-    uint32_t group[lanes::kLanes];
-    for (int i = 0; i < count; i += lanes::kLanes) {
-        const int n = std::min(lanes::kLanes, count - i);
-        if constexpr (!kReplace) {
-            int a = 0, b = 0;
-            texels(fu + du * i, fu + du * (i + n - 1), a, b);
-            if (counts[static_cast<size_t>(b - first) + 1] == counts[static_cast<size_t>(a - first)]) continue;
-        }
-        SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps, group);
-        BlendGroup<kTint, kReplace>(reinterpret_cast<const uint8_t*>(group), n, tint, out + i * 4);
-    }
+    Bytes in8{};
+    if (count == 8) std::memcpy(&in8, in, sizeof in8);
+    else std::memcpy(&in8, in, static_cast<size_t>(count) * 4);
+    return in8;
 }
 
 template <SpanTint kTint, bool kReplace>
 ZORVANE_ALWAYS_INLINE void SampleRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
 {
     const GroupTint tint(d);
-    for (int i = 0; i < count; i += lanes::kLanes)
-        BlendGroup<kTint, kReplace>(samples + i * 4, std::min(lanes::kLanes, count - i), tint, out + i * 4);
+    for (int i = 0; i < count; i += lanes::kLanes) {
+        const int n = std::min(lanes::kLanes, count - i);
+        BlendGroup<kTint, kReplace>(LoadGroup(samples + i * 4, n), n, tint, out + i * 4);
+    }
 }
 
 // Calls run.template operator()<tint, replace>() for the draw's tint and blend mode.
@@ -139,10 +119,10 @@ ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, Run&& run)
 } // namespace
 
 ZORVANE_LANE_CLONES void TintLineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
-                                     uint8_t* out, SpanScratch& scratch)
+                                     uint8_t* out)
 {
     ForTint(d, [&]<SpanTint kTint, bool kReplace>()
-                   ZORVANE_LAMBDA_INLINE { LineRun<kTint, kReplace>(d, line, fu, du, count, out, scratch.visible); });
+                   ZORVANE_LAMBDA_INLINE { LineRun<kTint, kReplace>(d, line, fu, du, count, out); });
 }
 
 ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
@@ -154,11 +134,9 @@ ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, 
 ZORVANE_LANE_CLONES void SolidRun(uint32_t solid, int count, uint8_t* out)
 {
     GroupTint unused{};
-    uint32_t group[lanes::kLanes];
-    std::fill_n(group, lanes::kLanes, solid);
-    const auto* in = reinterpret_cast<const uint8_t*>(group);
+    const auto group = reinterpret_cast<Bytes>(lanes::Words{} + solid);
     for (int i = 0; i < count; i += lanes::kLanes)
-        BlendGroup<SpanTint::None, false>(in, std::min(lanes::kLanes, count - i), unused, out + i * 4);
+        BlendGroup<SpanTint::None, false>(group, std::min(lanes::kLanes, count - i), unused, out + i * 4);
 }
 
 } // namespace zorvane::platform

@@ -347,6 +347,69 @@ TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
             }
 }
 
+// Art with clear parts: per row a few runs of random texels of any length, from one texel to
+// the whole row, with clear gaps between them; some rows wholly clear.
+PremulImage SparseTexture(int width, int height, std::mt19937& random)
+{
+    PremulImage texture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y)
+        for (int x = static_cast<int>(random() % 12); x < width; x += static_cast<int>(random() % 14)) {
+            const int end = std::min(width, x + 1 + static_cast<int>(random() % (y % 5 == 0 ? width : 6)));
+            for (; x < end; ++x) {
+                uint8_t* p = &texture.pixels[(static_cast<size_t>(y) * width + x) * 4];
+                const auto a = static_cast<uint8_t>(1 + random() % 255);
+                for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random() % (a + 1));
+                p[3] = a;
+            }
+        }
+    return texture;
+}
+
+// Drawn over the frame with its visible runs, art touches only the pixels it can change: the
+// frame comes out as it does when every pixel is drawn, along blended lines, exact texels
+// and mirrored lines, from part of the texture too, with every kind of tint.
+TEST(Rasterizer, DrawsWithVisibleRunsGiveTheSameFrameAsWithout)
+{
+    std::mt19937 random(13);
+    const PremulImage texture = SparseTexture(40, 30, random);
+    const VisibleRuns runs(texture.pixels.data(), texture.width, texture.height);
+    const struct {
+        const char* name;
+        Affine transform;
+        IntRect source;
+    } cases[] = {
+        {"exact", Affine::Translation(-3, 2), {0, 0, 40, 30}},
+        {"shifted", Affine::Translation(1.3f, -0.6f), {0, 0, 40, 30}},
+        {"magnified", Affine::Translation(-7.5f, -3.25f) * Affine::Scaling(2.7f, 3.1f), {0, 0, 40, 30}},
+        {"downscaled", Affine::Translation(0.4f, 0.2f) * Affine::Scaling(0.8f, 0.6f), {0, 0, 40, 30}},
+        {"mirrored", Affine::Translation(70.2f, 1) * Affine::Scaling(-1.7f, 2.2f), {0, 0, 40, 30}},
+        {"part", Affine::Translation(2.6f, 3) * Affine::Scaling(1.9f, 2.0f), {7, 5, 33, 27}},
+        {"turned", Affine::Translation(30, 2) * Affine::Rotation(20) * Affine::Scaling(1.5f, 1.5f), {0, 0, 40, 30}},
+    };
+    const ColorF tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.6f}, {0.9f, 0.5f, 0.2f, 0.8f}};
+    FrameBuffer destination(72, 72);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 72; ++x) pixel::Store(destination.Row(y) + x * 4, 0xFF000000u | (random() & 0xFFFFFF));
+    for (const auto& c : cases)
+        for (const ColorF& tint : tints)
+            for (const bool mask : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + ", tint alpha " + std::to_string(tint.a) + (mask ? ", mask" : ""));
+                DrawCommand command = DrawOf(texture, c.transform);
+                command.sourceX = c.source.x0, command.sourceY = c.source.y0;
+                command.sourceWidth = c.source.x1 - c.source.x0, command.sourceHeight = c.source.y1 - c.source.y0;
+                command.tint = tint;
+                command.source.alphaMask = mask;
+                FrameBuffer everyPixel = destination, visibleOnly = destination;
+                DrawSerial(everyPixel, {&command, 1});
+                command.source.visible = runs.View();
+                DrawSerial(visibleOnly, {&command, 1});
+                ASSERT_TRUE(visibleOnly.Pixels() != destination.Pixels());
+                for (int y = 0; y < 72; ++y)
+                    for (int x = 0; x < 72; ++x)
+                        ASSERT_EQ(At(visibleOnly, x, y), At(everyPixel, x, y)) << "at " << x << ", " << y;
+            }
+}
+
 TEST(Rasterizer, ThreadedBandsGiveTheSameFrameAsOneThread)
 {
     const PremulImage texture = Quadrants(32, 20);

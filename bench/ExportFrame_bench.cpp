@@ -1,0 +1,78 @@
+// One 720x1280 frame as bench/export.sh records it: a 1080x810 photo with the Gold effect, the
+// full-screen overlay frame at 40 %, and the Lovely Rain theme (hearts, drops, the moving
+// cloud, the ground, the caption). Each iteration steps the engine one frame and renders it;
+// argument 1 draws on the shared pool's threads, 0 on this thread alone.
+#include "app/ThemesSheet.hpp"
+#include "engine/render/SceneRenderer.hpp"
+#include "engine/render/SpriteAssets.hpp"
+#include "platform/log/Log.hpp"
+#include "zorvane/effects/EffectsController.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace zorvane::app {
+namespace {
+
+constexpr int kWarmFrames = 120; // four seconds: the theme's particles have filled the screen
+
+// Smooth colour fields under fine grain, at the gallery loader's cap for a 4:3 photo.
+std::shared_ptr<const engine::Texture> GrainyPhoto()
+{
+    auto texture = std::make_shared<engine::Texture>();
+    texture->width = 1080;
+    texture->height = 810;
+    texture->source = "grainy photo";
+    texture->rgba.resize(static_cast<size_t>(texture->width) * texture->height * 4);
+    std::mt19937 random(3);
+    for (int y = 0; y < texture->height; ++y)
+        for (int x = 0; x < texture->width; ++x) {
+            const float fx = static_cast<float>(x) / texture->width, fy = static_cast<float>(y) / texture->height;
+            const float grain = static_cast<float>(random() % 24) - 12.0f;
+            const float wave = 40.0f * std::sin(fx * 9.0f + fy * 5.0f);
+            uint8_t* p = &texture->rgba[(static_cast<size_t>(y) * texture->width + x) * 4];
+            p[0] = static_cast<uint8_t>(std::clamp(70.0f + 150.0f * fx + wave + grain, 0.0f, 255.0f));
+            p[1] = static_cast<uint8_t>(std::clamp(90.0f + 90.0f * fy - wave * 0.5f + grain, 0.0f, 255.0f));
+            p[2] = static_cast<uint8_t>(std::clamp(180.0f - 120.0f * fx + grain, 0.0f, 255.0f));
+            p[3] = 255;
+        }
+    return texture;
+}
+
+void BM_ExportFrame(benchmark::State& state)
+{
+    platform::Log::SetSink(nullptr);
+    std::string error;
+    const std::unique_ptr<ThemesStage> stage = ThemesStage::Build(ZORVANE_ASSET_DIR, GrainyPhoto(), error);
+    if (!stage) throw std::runtime_error(error);
+    engine::Engine& engine = stage->Engine();
+    engine::GameObject* photo = engine.FindActive("Photo");
+    if (!photo) throw std::runtime_error("no photo");
+    photo->AddComponent<EffectsController>().StartGoldFx();
+    auto overlay = std::make_unique<engine::GameObject>("Overlay");
+    auto& image = overlay->AddComponent<engine::Image>();
+    image.sprite = engine::LoadSpriteAsset(ZORVANE_ASSET_DIR, "sprites/badge_frame.svg");
+    image.size = {720.0f, 1280.0f};
+    image.color = {1.0f, 1.0f, 1.0f, 0.4f};
+    photo->Parent()->AddChild(std::move(overlay));
+    stage->Theme(0).SetActive(true); // Lovely Rain
+    for (int i = 0; i < kWarmFrames; ++i) engine.Step();
+    platform::ThreadPool serial(1);
+    engine::SceneRenderer renderer(state.range(0) == 1 ? platform::ThreadPool::Shared() : serial);
+    platform::FrameBuffer frame(720, 1280);
+    renderer.Render(engine, stage->Camera(), frame); // text and sprites cached
+    for (auto _ : state) {
+        engine.Step();
+        renderer.Render(engine, stage->Camera(), frame);
+        benchmark::DoNotOptimize(frame);
+    }
+    state.SetLabel(state.range(0) == 1 ? "threaded" : "serial");
+}
+BENCHMARK(BM_ExportFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace zorvane::app
