@@ -80,6 +80,21 @@ TEST_F(DownloadFile, ReadsTheFileWhateverTheSchemeCase)
     }
 }
 
+// A song clip decodes the file itself: the download only checks it, with the same errors.
+TEST_F(DownloadFile, OnlyChecksAFileForACallerThatOpensItItself)
+{
+    const Download download("File://" + m_folder + "/song.mp3", {.readFiles = false});
+    ASSERT_TRUE(PollUntil([&] { return download.IsDone(); }));
+    EXPECT_EQ(download.Error(), "");
+    EXPECT_TRUE(download.Bytes().empty());
+    EXPECT_EQ(download.FilePath(), m_folder + "/song.mp3");
+    EXPECT_EQ(Download("ftp://127.0.0.1/song.mp3").FilePath(), "");
+    ExpectFailures({
+        {"missing file", "File://" + m_folder + "/absent.mp3", "no such file", {.readFiles = false}},
+        {"a folder", "File://" + m_folder, "is a directory", {.readFiles = false}},
+    });
+}
+
 // The module appends its paths unescaped, so "%20" is part of the file name.
 TEST_F(DownloadFile, TakesThePathAsWrittenWithoutPercentDecoding)
 {
