@@ -66,7 +66,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 # The kernel tests, run again on the baseline kernels (the GCC build without the AVX2 clones).
 KERNEL_TESTS := '*EffectKernels*:*SmoothField*:*PixelKernel*:*Rasterizer*:*Rendering*:*ShaderEffect*:*KeepWithin*'
 # The tests that run threads: the band pool, the video writer, downloads and the mixer.
-THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*HeadlessRecorder*'
+THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*HeadlessRecorder*:*ClipReader*:*AudioStream*'
 
 # Both compilers with warnings as errors. The GCC build leaves out the AVX2 clones, so the
 # kernel tests also run on the baseline kernels, whatever the processor.
