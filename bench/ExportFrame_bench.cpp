@@ -74,5 +74,31 @@ void BM_ExportFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ExportFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The overlay frame alone: 256x256 art over the whole frame at 40 %, mostly clear; the counter
+// is the share of its texels inside its visible runs.
+void BM_OverlayDraw(benchmark::State& state)
+{
+    const engine::SpritePtr sprite = engine::LoadSpriteAsset(ZORVANE_ASSET_DIR, "sprites/badge_frame.svg");
+    engine::TextureCache textures;
+    const engine::TextureLevel level = textures.Find(sprite->texture, 0.3f);
+    platform::DrawCommand command;
+    command.source = level.view;
+    command.sourceWidth = level.view.width;
+    command.sourceHeight = level.view.height;
+    command.transform = platform::Affine::Scaling(720.0f / level.view.width, 1280.0f / level.view.height);
+    command.tint = {1.0f, 1.0f, 1.0f, 0.4f};
+    platform::FrameBuffer frame(720, 1280);
+    frame.Clear({0.1f, 0.1f, 0.1f, 1.0f});
+    double inRuns = 0;
+    for (int y = 0; y < level.view.height; ++y)
+        for (const auto& r : level.view.visible.Row(y)) inRuns += r.end - r.begin;
+    state.counters["visible_share"] = inRuns / (level.view.width * level.view.height);
+    for (auto _ : state) {
+        platform::DrawSerial(frame, {&command, 1});
+        benchmark::DoNotOptimize(frame.Pixels().data());
+    }
+}
+BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMillisecond);
+
 } // namespace
 } // namespace zorvane::app

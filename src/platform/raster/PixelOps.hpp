@@ -95,6 +95,9 @@ inline void BlendToWide(const uint8_t* a, const uint8_t* b, uint16_t* out, size_
     const auto g = static_cast<uint16_t>(256 - f), h = static_cast<uint16_t>(f);
     size_t i = 0;
     for (; i + 16 <= count; i += 16) {
+        // A photo's rows are read once a frame, long after they left the cache: ask ahead.
+        __builtin_prefetch(a + i + 512);
+        __builtin_prefetch(b + i + 512);
         Bytes va, vb;
         std::memcpy(&va, a + i, 16);
         std::memcpy(&vb, b + i, 16);
