@@ -1,7 +1,7 @@
 #include "platform/raster/Lanes.hpp"
-#include "platform/raster/LineGroup.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/RowDrawing.hpp"
+#include "platform/raster/SampleGroups.hpp"
 #include "platform/raster/Sampler.hpp"
 #include "platform/raster/SpanBlend.hpp"
 
@@ -47,91 +47,6 @@ ZORVANE_ALWAYS_INLINE uint32_t SampleRepeated(const PreparedDraw& d, float u, fl
     const uint8_t* r1 = d.texels + static_cast<size_t>(y1) * d.stride;
     return pixel::Bilinear(pixel::Load(r0 + x0 * 4), pixel::Load(r0 + x1 * 4), pixel::Load(r1 + x0 * 4),
                            pixel::Load(r1 + x1 * 4), fx, fy);
-}
-
-// (a * wa + b * wb + c * wc + d * wd + 128) / 256 channel by channel, the weights summing to
-// 256: red and blue in one 16-bit lane each, then green and alpha, eight pixels at a time.
-ZORVANE_ALWAYS_INLINE Words Weighted(Words a, Words b, Words c, Words d, Words wa, Words wb, Words wc, Words wd)
-{
-    constexpr uint32_t kPair = 0x00FF00FFu, kHalf = 0x00800080u;
-    const Words rb = (a & kPair) * wa + (b & kPair) * wb + (c & kPair) * wc + (d & kPair) * wd + kHalf;
-    const Words ga =
-        (a >> 8 & kPair) * wa + (b >> 8 & kPair) * wb + (c >> 8 & kPair) * wc + (d >> 8 & kPair) * wd + kHalf;
-    return (rb >> 8 & kPair) | (ga & ~kPair);
-}
-
-ZORVANE_ALWAYS_INLINE Ints Clamp(Ints v, int32_t lo, int32_t hi)
-{
-    return ClampLanes(v, lo, hi);
-}
-
-// Eight bilinear samples at 16.16 coordinates (u, v) of texels a, b over c, d, with the
-// weights pixel::Bilinear gives them.
-ZORVANE_ALWAYS_INLINE void BilinearOf(Words a, Words b, Words c, Words d, Ints u, Ints v, uint32_t* out)
-{
-    const Words x = reinterpret_cast<Words>(u >> 8 & 0xFF), y = reinterpret_cast<Words>(v >> 8 & 0xFF);
-    const Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
-    lanes::Store(out, Weighted(a, b, c, d, w00, w10, w01, w11));
-}
-
-// Eight bilinear samples at 16.16 coordinates (u, v) from the texels at byte offsets `at`
-// and their right and lower neighbours, `right[k]` and `down[k]` bytes on.
-ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, const int32_t (&at)[kLanes], const int32_t (&right)[kLanes],
-                                    const int32_t (&down)[kLanes], Ints u, Ints v, uint32_t* out)
-{
-    const auto texels = [&](int dx, int dy) ZORVANE_LAMBDA_INLINE {
-        return lanes::Gather<Words>([&](int k) ZORVANE_LAMBDA_INLINE {
-            return pixel::Load(t + at[k] + (dx ? right[k] : 0) + (dy ? down[k] : 0));
-        });
-    };
-    const Words a = texels(0, 0), b = texels(1, 0), c = texels(0, 1), d = texels(1, 1);
-    BilinearOf(a, b, c, d, u, v, out);
-}
-
-ZORVANE_ALWAYS_INLINE void Spill(Ints v, int32_t (&out)[kLanes])
-{
-    std::memcpy(out, &v, sizeof out);
-}
-
-// As Bilinear, for texels whose right and lower neighbours all exist: each texel and its right
-// neighbour read as one 64-bit word, half the loads, then split by in-lane shuffles.
-ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[kLanes], int stride, Ints u, Ints v,
-                                          uint32_t* out)
-{
-    using Quads = uint64_t __attribute__((vector_size(32)));
-    const auto row = [&](int dy, Words& left, Words& right) ZORVANE_LAMBDA_INLINE {
-        const auto pair = [&](int k) ZORVANE_LAMBDA_INLINE {
-            uint64_t texels;
-            std::memcpy(&texels, t + at[k] + dy, sizeof texels);
-            return texels;
-        };
-        // Pixels 0 1 4 5 and 2 3 6 7, so that picking within each half puts them back in order.
-        const Words low = reinterpret_cast<Words>(Quads{pair(0), pair(1), pair(4), pair(5)});
-        const Words high = reinterpret_cast<Words>(Quads{pair(2), pair(3), pair(6), pair(7)});
-        left = __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
-        right = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
-    };
-    Words a, b, c, d;
-    row(0, a, b), row(stride, c, d);
-    BilinearOf(a, b, c, d, u, v, out);
-}
-
-// Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
-// the edge texels, which repeat outward. Groups whose texels all exist, nearly all of them,
-// skip the clamping.
-ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, const int32_t* fuIn, const int32_t* fvIn, uint32_t* out)
-{
-    const Ints fu = lanes::Load<Ints>(fuIn), fv = lanes::Load<Ints>(fvIn);
-    int32_t at[kLanes], right[kLanes], down[kLanes];
-    if (lanes::All((fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV))) {
-        Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
-        return BilinearInside(sampler.texels, at, sampler.stride, fu, fv, out);
-    }
-    const Ints cu = Clamp(fu, 0, sampler.maxU), cv = Clamp(fv, 0, sampler.maxV);
-    const Ints ix = cu >> 16, iy = cv >> 16;
-    Spill(iy * sampler.stride + ix * 4, at);
-    Spill((ix < sampler.lastX) & 4, right), Spill((iy < sampler.lastY) & sampler.stride, down);
-    Bilinear(sampler.texels, at, right, down, cu, cv, out);
 }
 
 // An unwarped row of an unrotated draw reads one source line: blended once, then a group of
@@ -210,7 +125,8 @@ ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& 
         std::memcpy(fv + i, &v, sizeof v);
     }
     int i = 0;
-    for (; i + kLanes <= s.count; i += kLanes) SampleGroup(sampler, fu + i, fv + i, out + i);
+    for (; i + kLanes <= s.count; i += kLanes)
+        SampleGroup(sampler, lanes::Load<Ints>(fu + i), lanes::Load<Ints>(fv + i), out + i);
     for (; i < s.count; ++i) out[i] = sampler.At(fu[i], fv[i]);
 }
 

@@ -52,14 +52,6 @@ Steps InteriorSteps(const RowSpan& span)
             ToFixed(span.dv + 0.5)};
 }
 
-ZORVANE_ALWAYS_INLINE uint32_t InLine(const Sampler& sampler, const uint16_t* line, int32_t fu)
-{
-    const int32_t cu = std::clamp(fu, 0, sampler.maxU);
-    const int ix = cu >> 16;
-    const uint16_t* p = line + ix * 4;
-    return pixel::LerpWide(p, p + (ix < sampler.lastX ? 4 : 0), static_cast<uint32_t>(cu >> 8) & 0xFF);
-}
-
 // Below this many pixels a row samples texels directly rather than blending a line first.
 constexpr int kShortRun = 24;
 
@@ -88,36 +80,14 @@ ZORVANE_ALWAYS_INLINE const uint16_t* RunLine(const PreparedDraw& d, Steps s, in
     return BlendedLine(d, std::min(s.fu, last), std::max(s.fu, last), s.fv, scratch);
 }
 
-// Hands each pixel of a run its sample, in order: exact texels are read in place, line runs
-// sample along their line, others sample each pixel bilinearly.
-template <class Sink>
-ZORVANE_ALWAYS_INLINE void ForEachSample(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch, Sink&& sink)
+// The run's packed samples into `out`: exact texels copied, the others sampled in lanes.
+void SampleInto(const PreparedDraw& d, Steps s, int count, SpanScratch& scratch, uint8_t* out)
 {
-    const Sampler sampler(d);
-    if (const uint8_t* texels = ExactTexels(sampler, s, count)) {
-        for (int i = 0; i < count; ++i) sink(i, pixel::Load(texels + i * 4));
+    if (const uint8_t* texels = ExactTexels(Sampler(d), s, count)) {
+        std::memcpy(out, texels, static_cast<size_t>(count) * 4);
         return;
     }
-    if (const uint16_t* line = RunLine(d, s, count, scratch)) {
-        int a = 0, b = count;
-        KeepWithin(s.fu, s.du, 0, sampler.maxU + 0xFFFF, a, b);
-        int32_t fu = s.fu;
-        for (int i = 0; i < a; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
-        for (int i = a; i < b; ++i, fu += s.du) {
-            const uint16_t* p = line + (fu >> 16) * 4;
-            sink(i, pixel::LerpWide(p, p + 4, static_cast<uint32_t>(fu >> 8) & 0xFF));
-        }
-        for (int i = b; i < count; ++i, fu += s.du) sink(i, InLine(sampler, line, fu));
-        return;
-    }
-    // Pixels whose four texels all exist skip the edge checks.
-    int a = 0, b = count;
-    KeepWithin(s.fu, s.du, 0, sampler.maxU - 1, a, b);
-    KeepWithin(s.fv, s.dv, 0, sampler.maxV - 1, a, b);
-    int32_t fu = s.fu, fv = s.fv;
-    for (int i = 0; i < a; ++i, fu += s.du, fv += s.dv) sink(i, sampler.At(fu, fv));
-    for (int i = a; i < b; ++i, fu += s.du, fv += s.dv) sink(i, sampler.InsideAt(fu, fv));
-    for (int i = b; i < count; ++i, fu += s.du, fv += s.dv) sink(i, sampler.At(fu, fv));
+    SampleSpan(d, RunLine(d, s, count, scratch), s.fu, s.fv, s.du, s.dv, count, out);
 }
 
 // The union of two rows' runs, cut to the source rectangle's columns [x, x + width) and
@@ -176,7 +146,7 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
         else draw(0, count);
     };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
-        ForEachSample(d, steps, count, scratch, [out](int i, uint32_t p) { pixel::Store(out + i * 4, p); });
+        SampleInto(d, steps, count, scratch, out);
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
         inParts([&](int a, int b) { TintRun(d, texels + a * 4, b - a, out + a * 4); });
     } else if (OnOneLine(steps, count)) {
@@ -186,9 +156,9 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
             TintLineRun(d, line, fu, steps.du, b - a, out + a * 4);
         });
     } else {
-        uint32_t* texels = scratch.texels.data();
-        ForEachSample(d, steps, count, scratch, [texels](int i, uint32_t p) { texels[i] = p; });
-        TintRun(d, reinterpret_cast<const uint8_t*>(texels), count, out);
+        auto* texels = reinterpret_cast<uint8_t*>(scratch.texels.data());
+        SampleInto(d, steps, count, scratch, texels);
+        TintRun(d, texels, count, out);
     }
 }
 

@@ -1,5 +1,5 @@
-#include "platform/raster/LineGroup.hpp"
 #include "platform/raster/RowDrawing.hpp"
+#include "platform/raster/SampleGroups.hpp"
 #include "platform/raster/SpanBlend.hpp"
 
 #include <algorithm>
@@ -123,6 +123,20 @@ ZORVANE_LANE_CLONES void TintLineRun(const PreparedDraw& d, const uint16_t* line
 {
     ForTint(d, [&]<SpanTint kTint, bool kReplace>()
                    ZORVANE_LAMBDA_INLINE { LineRun<kTint, kReplace>(d, line, fu, du, count, out); });
+}
+
+ZORVANE_LANE_CLONES void SampleSpan(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t fv, int32_t du,
+                                    int32_t dv, int count, uint8_t* out)
+{
+    const Sampler sampler(d);
+    const lanes::Ints ramp{0, 1, 2, 3, 4, 5, 6, 7};
+    uint32_t group[lanes::kLanes];
+    for (int i = 0; i < count; i += lanes::kLanes) {
+        const lanes::Ints u = lanes::SplatInt(fu + du * i) + ramp * du;
+        if (line) lanes::Store(group, SampleLineGroup(sampler, line, u));
+        else SampleGroup(sampler, u, lanes::SplatInt(fv + dv * i) + ramp * dv, group);
+        std::memcpy(out + i * 4, group, static_cast<size_t>(std::min(lanes::kLanes, count - i)) * 4);
+    }
 }
 
 ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "platform/raster/Lanes.hpp"
+#include "platform/raster/Sampler.hpp"
+
+#include <cstdint>
+#include <cstring>
+
+// Groups of eight samples in lanes, each exactly as Sampler gives it one at a time.
+namespace zorvane::platform {
+
+ZORVANE_ALWAYS_INLINE lanes::Ints ClampLanes(lanes::Ints v, int32_t lo, int32_t hi)
+{
+    v = v < lo ? lo : v;
+    return v > hi ? hi : v;
+}
+
+// Eight packed samples along a blended source line (see BlendedLine) at 16.16 coordinates fu:
+// each the two texels it falls between, mixed as pixel::LerpWide mixes them. Handed back in
+// lanes, not through memory: a whole-group load of two half-group stores would stall.
+ZORVANE_ALWAYS_INLINE lanes::Words SampleLineGroup(const Sampler& sampler, const uint16_t* line, lanes::Ints fu)
+{
+    using Quads = uint64_t __attribute__((vector_size(32))); // four widened texels
+    using Wide = uint16_t __attribute__((vector_size(32)));
+    using Narrow = uint8_t __attribute__((vector_size(16)));
+    const lanes::Ints cu = ClampLanes(fu, 0, sampler.maxU);
+    const lanes::Ints offsets = (cu >> 16) * 4; // the last texel is repeated past the end: at + 4 always exists
+    int32_t at[lanes::kLanes];
+    std::memcpy(at, &offsets, sizeof at);
+    const auto texels = [&](int first, int next) ZORVANE_LAMBDA_INLINE {
+        const auto one = [&](int k) ZORVANE_LAMBDA_INLINE {
+            uint64_t texel;
+            std::memcpy(&texel, line + at[k] + next, sizeof texel);
+            return texel;
+        };
+        return reinterpret_cast<Wide>(Quads{one(first), one(first + 1), one(first + 2), one(first + 3)});
+    };
+    const Wide f = reinterpret_cast<Wide>(cu >> 8 & 0xFF); // pixel k's fraction in lane 2k
+    const auto half = [&](int first, Wide fk) ZORVANE_LAMBDA_INLINE {
+        const Wide mixed = (texels(first, 0) * (256 - fk) + texels(first, 4) * fk + 128) >> 8;
+        return __builtin_convertvector(mixed, Narrow);
+    };
+    const Narrow low = half(0, __builtin_shufflevector(f, f, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6));
+    const Narrow high =
+        half(4, __builtin_shufflevector(f, f, 8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14));
+    return reinterpret_cast<lanes::Words>(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+                                                                  13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                                                  26, 27, 28, 29, 30, 31));
+}
+
+// (a * wa + b * wb + c * wc + d * wd + 128) / 256 channel by channel, the weights summing to
+// 256: red and blue in one 16-bit lane each, then green and alpha, eight pixels at a time.
+ZORVANE_ALWAYS_INLINE lanes::Words Weighted(lanes::Words a, lanes::Words b, lanes::Words c, lanes::Words d,
+                                            lanes::Words wa, lanes::Words wb, lanes::Words wc, lanes::Words wd)
+{
+    constexpr uint32_t kPair = 0x00FF00FFu, kHalf = 0x00800080u;
+    const lanes::Words rb = (a & kPair) * wa + (b & kPair) * wb + (c & kPair) * wc + (d & kPair) * wd + kHalf;
+    const lanes::Words ga =
+        (a >> 8 & kPair) * wa + (b >> 8 & kPair) * wb + (c >> 8 & kPair) * wc + (d >> 8 & kPair) * wd + kHalf;
+    return (rb >> 8 & kPair) | (ga & ~kPair);
+}
+
+// Eight bilinear samples at 16.16 coordinates (u, v) of texels a, b over c, d, with the
+// weights pixel::Bilinear gives them.
+ZORVANE_ALWAYS_INLINE void BilinearOf(lanes::Words a, lanes::Words b, lanes::Words c, lanes::Words d, lanes::Ints u,
+                                      lanes::Ints v, uint32_t* out)
+{
+    const lanes::Words x = reinterpret_cast<lanes::Words>(u >> 8 & 0xFF),
+                       y = reinterpret_cast<lanes::Words>(v >> 8 & 0xFF);
+    const lanes::Words w11 = (x * y + 128) >> 8, w10 = x - w11, w01 = y - w11, w00 = 256 + w11 - x - y;
+    lanes::Store(out, Weighted(a, b, c, d, w00, w10, w01, w11));
+}
+
+// Eight bilinear samples at 16.16 coordinates (u, v) from the texels at byte offsets `at`
+// and their right and lower neighbours, `right[k]` and `down[k]` bytes on.
+ZORVANE_ALWAYS_INLINE void Bilinear(const uint8_t* t, const int32_t (&at)[lanes::kLanes],
+                                    const int32_t (&right)[lanes::kLanes], const int32_t (&down)[lanes::kLanes],
+                                    lanes::Ints u, lanes::Ints v, uint32_t* out)
+{
+    const auto texels = [&](int dx, int dy) ZORVANE_LAMBDA_INLINE {
+        return lanes::Gather<lanes::Words>([&](int k) ZORVANE_LAMBDA_INLINE {
+            return pixel::Load(t + at[k] + (dx ? right[k] : 0) + (dy ? down[k] : 0));
+        });
+    };
+    const lanes::Words a = texels(0, 0), b = texels(1, 0), c = texels(0, 1), d = texels(1, 1);
+    BilinearOf(a, b, c, d, u, v, out);
+}
+
+ZORVANE_ALWAYS_INLINE void Spill(lanes::Ints v, int32_t (&out)[lanes::kLanes])
+{
+    std::memcpy(out, &v, sizeof out);
+}
+
+// As Bilinear, for texels whose right and lower neighbours all exist: each texel and its right
+// neighbour read as one 64-bit word, half the loads, then split by in-lane shuffles.
+ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[lanes::kLanes], int stride,
+                                          lanes::Ints u, lanes::Ints v, uint32_t* out)
+{
+    using Quads = uint64_t __attribute__((vector_size(32)));
+    const auto row = [&](int dy, lanes::Words& left, lanes::Words& right) ZORVANE_LAMBDA_INLINE {
+        const auto pair = [&](int k) ZORVANE_LAMBDA_INLINE {
+            uint64_t texels;
+            std::memcpy(&texels, t + at[k] + dy, sizeof texels);
+            return texels;
+        };
+        // Pixels 0 1 4 5 and 2 3 6 7, so that picking within each half puts them back in order.
+        const lanes::Words low = reinterpret_cast<lanes::Words>(Quads{pair(0), pair(1), pair(4), pair(5)});
+        const lanes::Words high = reinterpret_cast<lanes::Words>(Quads{pair(2), pair(3), pair(6), pair(7)});
+        left = __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
+        right = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
+    };
+    lanes::Words a, b, c, d;
+    row(0, a, b), row(stride, c, d);
+    BilinearOf(a, b, c, d, u, v, out);
+}
+
+// Eight bilinear samples at 16.16 coordinates, exactly as Sampler::At gives them: clamped to
+// the edge texels, which repeat outward. Groups whose texels all exist, nearly all of them,
+// skip the clamping.
+ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, lanes::Ints fu, lanes::Ints fv, uint32_t* out)
+{
+    int32_t at[lanes::kLanes], right[lanes::kLanes], down[lanes::kLanes];
+    if (lanes::All((fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV))) {
+        Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
+        return BilinearInside(sampler.texels, at, sampler.stride, fu, fv, out);
+    }
+    const lanes::Ints cu = ClampLanes(fu, 0, sampler.maxU), cv = ClampLanes(fv, 0, sampler.maxV);
+    const lanes::Ints ix = cu >> 16, iy = cv >> 16;
+    Spill(iy * sampler.stride + ix * 4, at);
+    Spill((ix < sampler.lastX) & 4, right), Spill((iy < sampler.lastY) & sampler.stride, down);
+    Bilinear(sampler.texels, at, right, down, cu, cv, out);
+}
+
+} // namespace zorvane::platform
