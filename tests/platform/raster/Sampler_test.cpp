@@ -58,8 +58,8 @@ namespace {
 // Runs sampled eight at a time in lanes give, pixel for pixel, what the sampler gives one at a
 // time: bilinear samples clamped at every edge, and samples along a blended line as
 // pixel::LerpWide mixes its texels; runs of any length, forwards and backwards, inside, across
-// and wholly past the texture.
-TEST(SampleSpan, GivesEachPixelTheSampleTheSamplerGivesIt)
+// and wholly past the texture. (Named for the rasterizer: the baseline kernel run picks it up.)
+TEST(RasterizerSampleSpan, GivesEachPixelTheSampleTheSamplerGivesIt)
 {
     std::mt19937 random(17);
     PremulImage texture{23, 11, std::vector<uint8_t>(23 * 11 * 4)};
