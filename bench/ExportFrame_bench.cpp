@@ -74,19 +74,23 @@ void BM_ExportFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ExportFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The overlay frame alone: 256x256 art over the whole frame at 40 %, mostly clear; the counter
-// is the share of its texels inside its visible runs.
-void BM_OverlayDraw(benchmark::State& state)
+// Mostly clear art alone: argument 0 the overlay frame (256x256 art over the whole frame at
+// 40 %), 1 the theme's cloud at its own size, moved by a fraction of a pixel. The counter is
+// the share of the art's texels inside its visible runs.
+void BM_ArtDraw(benchmark::State& state)
 {
-    const engine::SpritePtr sprite = engine::LoadSpriteAsset(ZORVANE_ASSET_DIR, "sprites/badge_frame.svg");
+    const bool cloud = state.range(0) == 1;
+    const engine::SpritePtr sprite = engine::LoadSpriteAsset(
+        ZORVANE_ASSET_DIR, cloud ? "themes/LovelyRain/cloud.svg@720x230" : "sprites/badge_frame.svg");
     engine::TextureCache textures;
-    const engine::TextureLevel level = textures.Find(sprite->texture, 0.3f);
+    const engine::TextureLevel level = textures.Find(sprite->texture, cloud ? 1.0f : 0.3f);
     platform::DrawCommand command;
     command.source = level.view;
     command.sourceWidth = level.view.width;
     command.sourceHeight = level.view.height;
-    command.transform = platform::Affine::Scaling(720.0f / level.view.width, 1280.0f / level.view.height);
-    command.tint = {1.0f, 1.0f, 1.0f, 0.4f};
+    command.transform = cloud ? platform::Affine::Translation(0.3f, 0.0f)
+                              : platform::Affine::Scaling(720.0f / level.view.width, 1280.0f / level.view.height);
+    command.tint = {1.0f, 1.0f, 1.0f, cloud ? 1.0f : 0.4f};
     platform::FrameBuffer frame(720, 1280);
     frame.Clear({0.1f, 0.1f, 0.1f, 1.0f});
     double inRuns = 0;
@@ -97,8 +101,9 @@ void BM_OverlayDraw(benchmark::State& state)
         platform::DrawSerial(frame, {&command, 1});
         benchmark::DoNotOptimize(frame.Pixels().data());
     }
+    state.SetLabel(cloud ? "cloud" : "overlay");
 }
-BENCHMARK(BM_OverlayDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace zorvane::app

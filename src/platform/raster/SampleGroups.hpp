@@ -48,6 +48,24 @@ ZORVANE_ALWAYS_INLINE lanes::Words SampleLineGroup(const Sampler& sampler, const
                                                                   26, 27, 28, 29, 30, 31));
 }
 
+// Eight samples along a blended line from 16.16 coordinate fu on, du apart. A texel apart
+// and all on the line (art at its own size, moved by a fraction of a pixel), they share one
+// fraction and their texels lie side by side: read as two runs of eight, not one by one.
+ZORVANE_ALWAYS_INLINE lanes::Words SampleLineRun(const Sampler& sampler, const uint16_t* line, int32_t fu, int32_t du)
+{
+    if (du != 1 << 16 || fu < 0 || fu > sampler.maxU + 0xFFFF - 7 * (1 << 16))
+        return SampleLineGroup(sampler, line, lanes::SplatInt(fu) + lanes::Ints{0, 1, 2, 3, 4, 5, 6, 7} * du);
+    using Texels = uint16_t __attribute__((vector_size(64))); // eight widened texels
+    using Bytes = uint8_t __attribute__((vector_size(32)));
+    const uint16_t* p = line + (fu >> 16) * 4;
+    Texels left, right;
+    std::memcpy(&left, p, sizeof left);
+    std::memcpy(&right, p + 4, sizeof right);
+    const auto f = static_cast<uint16_t>((fu >> 8) & 0xFF);
+    const Texels mixed = (left * static_cast<uint16_t>(256 - f) + right * f + 128) >> 8;
+    return reinterpret_cast<lanes::Words>(__builtin_convertvector(mixed, Bytes));
+}
+
 // (a * wa + b * wb + c * wc + d * wd + 128) / 256 channel by channel, the weights summing to
 // 256: red and blue in one 16-bit lane each, then green and alpha, eight pixels at a time.
 ZORVANE_ALWAYS_INLINE lanes::Words Weighted(lanes::Words a, lanes::Words b, lanes::Words c, lanes::Words d,

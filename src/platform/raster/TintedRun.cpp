@@ -68,9 +68,8 @@ ZORVANE_ALWAYS_INLINE void LineRun(const PreparedDraw& d, const uint16_t* line, 
 {
     const Sampler sampler(d);
     const GroupTint tint(d);
-    const lanes::Ints steps = lanes::Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
     for (int i = 0; i < count; i += lanes::kLanes) {
-        const lanes::Words group = SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps);
+        const lanes::Words group = SampleLineRun(sampler, line, fu + du * i, du);
         BlendGroup<kTint, kReplace>(reinterpret_cast<Bytes>(group), std::min(lanes::kLanes, count - i), tint,
                                     out + i * 4);
     }
@@ -132,9 +131,10 @@ ZORVANE_LANE_CLONES void SampleSpan(const PreparedDraw& d, const uint16_t* line,
     const lanes::Ints ramp{0, 1, 2, 3, 4, 5, 6, 7};
     uint32_t group[lanes::kLanes];
     for (int i = 0; i < count; i += lanes::kLanes) {
-        const lanes::Ints u = lanes::SplatInt(fu + du * i) + ramp * du;
-        if (line) lanes::Store(group, SampleLineGroup(sampler, line, u));
-        else SampleGroup(sampler, u, lanes::SplatInt(fv + dv * i) + ramp * dv, group);
+        if (line) lanes::Store(group, SampleLineRun(sampler, line, fu + du * i, du));
+        else
+            SampleGroup(sampler, lanes::SplatInt(fu + du * i) + ramp * du, lanes::SplatInt(fv + dv * i) + ramp * dv,
+                        group);
         std::memcpy(out + i * 4, group, static_cast<size_t>(std::min(lanes::kLanes, count - i)) * 4);
     }
 }

@@ -57,8 +57,9 @@ namespace {
 
 // Runs sampled eight at a time in lanes give, pixel for pixel, what the sampler gives one at a
 // time: bilinear samples clamped at every edge, and samples along a blended line as
-// pixel::LerpWide mixes its texels; runs of any length, forwards and backwards, inside, across
-// and wholly past the texture. (Named for the rasterizer: the baseline kernel run picks it up.)
+// pixel::LerpWide mixes its texels; runs of any length, forwards and backwards, a texel a
+// pixel or not, inside, across and wholly past the texture. (Named for the rasterizer: the baseline kernel run picks it
+// up.)
 TEST(RasterizerSampleSpan, GivesEachPixelTheSampleTheSamplerGivesIt)
 {
     std::mt19937 random(17);
@@ -79,7 +80,8 @@ TEST(RasterizerSampleSpan, GivesEachPixelTheSampleTheSamplerGivesIt)
     std::uniform_int_distribution<int32_t> at(-6 << 16, 28 << 16), step(-3 << 16, 3 << 16);
     for (int run = 0; run < 300; ++run) {
         const int count = 1 + static_cast<int>(random() % 40);
-        const int32_t fu = at(random), fv = at(random) / 2, du = step(random), dv = run % 2 ? step(random) / 4 : 0;
+        const int32_t fu = at(random), fv = at(random) / 2, dv = run % 2 ? step(random) / 4 : 0;
+        const int32_t du = run % 3 == 0 ? 1 << 16 : step(random); // a texel a pixel: art at its own size
         const uint16_t* line = nullptr;
         if (dv == 0 && run % 4 == 0)
             line =
