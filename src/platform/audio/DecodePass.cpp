@@ -210,6 +210,7 @@ DecodePass::~DecodePass() = default;
 
 bool DecodePass::Open(const ByteSource& source, const FileEnds& ends, const std::string& what, std::string& error)
 {
+    ffmpeg::LimitLibraryAllocations();
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferSize));
     if (!buffer) return Refuse(error, "out of memory");
     m_avio.reset(avio_alloc_context(buffer, kIoBufferSize, 0, source.reader, source.read, nullptr, source.seek));

@@ -6,9 +6,11 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -52,6 +54,15 @@ using Frame = std::unique_ptr<AVFrame, FrameFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 using Swr = std::unique_ptr<SwrContext, SwrFree>;
 using Avio = std::unique_ptr<AVIOContext, AvioFree>;
+
+// FFmpeg allocates what a file declares (a 2 GB tag in a 1 KB song file); no single block a song
+// or a video of ours needs comes near this cap, so such a file fails instead of taking the memory.
+inline constexpr size_t kMaxLibraryAllocation = size_t{64} << 20;
+inline void LimitLibraryAllocations()
+{
+    static const bool limited = (av_max_alloc(kMaxLibraryAllocation), true);
+    (void)limited;
+}
 
 inline std::string ErrorText(int code)
 {

@@ -40,6 +40,7 @@ SongTags ReadSongTags(const std::string& path)
         tags.error = !std::filesystem::exists(kind) ? "no such file" : code ? code.message() : "not a file";
         return tags;
     }
+    ffmpeg::LimitLibraryAllocations();
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     av_dict_set(&options, "format_whitelist", kSongDemuxers, 0);

@@ -1,4 +1,5 @@
 #include "platform/audio/AudioDecoder.hpp"
+#include "platform/audio/FfmpegPtr.hpp"
 #include "platform/audio/FrequencyAnalyzer.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
@@ -234,4 +235,24 @@ TEST(AudioDecoder, KeepsTheStartOfAFileLongerThanTheCap)
 }
 
 } // namespace
+// A 1 KB WAV whose info tag declares 2 GB: FFmpeg allocates what a tag declares, so the file is
+// read under a cap on single allocations instead of taking 2 GB of memory.
+TEST(AudioDecoder, ReadsAFileDeclaringAHugeTagUnderTheAllocationCap)
+{
+    std::vector<uint8_t> wav;
+    const auto put = [&wav](std::string_view text) { wav.insert(wav.end(), text.begin(), text.end()); };
+    const auto put32 = [&wav](uint32_t v) {
+        for (int i = 0; i < 4; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    put("RIFF"), put32(0x7F000100), put("WAVE");
+    put("fmt "), put32(16), put32(0x00010001), put32(8000), put32(16000), put32(0x00100002);
+    put("LIST"), put32(0x7F000010), put("INFO"), put("ISFT"), put32(0x7F000001);
+    wav.resize(1024, 0x41);
+    const AudioDecodeResult result = DecodeAudioMemory(wav);
+    EXPECT_TRUE(result.audio || !result.error.empty());
+    void* huge = av_malloc(ffmpeg::kMaxLibraryAllocation + 1);
+    EXPECT_EQ(huge, nullptr) << "FFmpeg takes blocks past the cap";
+    av_free(huge);
+}
+
 } // namespace zorvane::platform
