@@ -44,6 +44,14 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(Bytes in8, int count, const GroupTint& tin
     using Quads = uint64_t __attribute__((vector_size(32)));
     const Quads q = reinterpret_cast<Quads>(in8);
     if (!kReplace && (q[0] | q[1] | q[2] | q[3]) == 0) return; // clear samples leave the destination as it is
+    if constexpr (!kReplace && kTint == SpanTint::None) {      // opaque samples replace it
+        const lanes::Words w = reinterpret_cast<lanes::Words>(in8);
+        if (lanes::All(reinterpret_cast<lanes::Ints>(w >= 0xFF000000u))) {
+            if (count == 8) std::memcpy(out, &in8, sizeof in8);
+            else std::memcpy(out, &in8, bytes);
+            return;
+        }
+    }
     Channels s = __builtin_convertvector(in8, Channels);
     if constexpr (kTint == SpanTint::Mask) {
         const Channels a = AlphaLanes(s);

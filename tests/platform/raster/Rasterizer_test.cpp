@@ -271,15 +271,16 @@ TEST(Rasterizer, SamplesLikeAReferenceBilinearFilterUnderAnyTransform)
         }
 }
 
-// A picture frame: a border of random texels (white art for a mask) around a clear middle.
-PremulImage FrameTexture(int size, bool whiteArt, std::mt19937& random)
+// A picture frame: a border of random texels (white art for a mask; opaque ones when asked)
+// around a clear middle.
+PremulImage FrameTexture(int size, bool whiteArt, bool opaque, std::mt19937& random)
 {
     PremulImage texture{size, size, std::vector<uint8_t>(static_cast<size_t>(size) * size * 4)};
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
             if (std::min({x, y, size - 1 - x, size - 1 - y}) >= 3) continue;
             uint8_t* p = &texture.pixels[(static_cast<size_t>(y) * size + x) * 4];
-            const auto a = static_cast<uint8_t>(random() % 256);
+            const auto a = static_cast<uint8_t>(opaque ? 255 : random() % 256);
             for (int c = 0; c < 3; ++c) p[c] = whiteArt ? a : static_cast<uint8_t>(random() % (a + 1));
             p[3] = a;
         }
@@ -297,12 +298,15 @@ TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
         const char* name;
         int size;
         Affine transform;
+        bool opaque = false; // the border's texels
     } cases[] = {
         {"magnified", 16, Affine::Translation(-5.5f, -4.25f) * Affine::Scaling(4.7f, 5.3f)},
         {"identity", 80, Affine::Translation(-8, -8)},
         {"turned", 80,
          Affine::Translation(32, 32) * Affine::Rotation(3) * Affine::Scaling(1.2f, 1.2f) *
              Affine::Translation(-40, -40)},
+        {"opaque, shifted", 80, Affine::Translation(-8.4f, -8), true},
+        {"opaque, magnified", 16, Affine::Translation(-5.5f, -4.25f) * Affine::Scaling(4.7f, 5.3f), true},
     };
     const struct {
         Tint kind;
@@ -316,7 +320,7 @@ TEST(Rasterizer, TintedDrawsMatchTheirSamplesTintedAndBlendedPixelByPixel)
             for (const BlendMode blend : {BlendMode::SourceOver, BlendMode::Replace}) {
                 SCOPED_TRACE(std::string(c.name) + ", tint kind " + std::to_string(static_cast<int>(t.kind)) +
                              (blend == BlendMode::Replace ? ", replacing" : ", over"));
-                const PremulImage texture = FrameTexture(c.size, t.kind == Tint::Mask, random);
+                const PremulImage texture = FrameTexture(c.size, t.kind == Tint::Mask, c.opaque, random);
                 DrawCommand command = DrawOf(texture, c.transform);
                 command.source.alphaMask = t.kind == Tint::Mask;
                 FrameBuffer samples(64, 64), frame(64, 64);
