@@ -59,13 +59,32 @@ session()
     done
     echo "[$entries]" >"$work/session.json"
 }
+# Waits until the window shows, where a click aims, what the headless run shows there after the
+# same taps: a person clicks what they see, and a busy machine may still be drawing the last step.
+await_shown()
+{
+    local x=$1 y=$2 w=$3 h=$4 d
+    "$zorvane" snapshot --launch "$launch" --session "$work/session.json" --at 3 -o "$work/target.png" \
+        >/dev/null 2>&1 || fail "no snapshot of the screen before clicking $5"
+    local area="${w}x${h}+$((x - w / 2))+$((y - h / 2))"
+    convert "$work/target.png" -crop "$area" +repage -resize '24x24!' "$work/target-area.png"
+    for _ in $(seq 60); do
+        import -window "$window" "$work/now.png"
+        convert "$work/now.png" -resize 720x -crop "$area" +repage -resize '24x24!' "$work/now-area.png"
+        d=$(compare -metric MAE "$work/now-area.png" "$work/target-area.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+        awk -v d="$d" 'BEGIN { exit !(d < 0.08) }' && return 0
+        sleep 0.25
+    done
+    fail "the window never showed $5 as the headless run does (last difference $d)"
+}
 click()
 {
     session
-    local line x y
+    local line x y w h
     line=$("$zorvane" locate --launch "$launch" --session "$work/session.json" --at 3 "$1" 2>/dev/null | grep "^$1 ") ||
         fail "$1 is not on the screen"
-    read -r _ x y _ <<<"$line"
+    read -r _ x y w h <<<"$line"
+    await_shown "$x" "$y" "$w" "$h" "$1"
     xdotool mousemove --window "$window" $((x * window_width / 720)) $((y * window_width / 720)) click 1
     sleep 1
     taps+=("$1")
