@@ -36,16 +36,20 @@ void CameraFrameInput::Dispose()
 
 void CameraFrameInput::CommitFrame()
 {
-    bool drawn = false;
+    std::vector<const Camera*> drawing;
     for (const Ref<Camera>& camera : m_cameras)
-        if (camera && camera->Enabled() && camera->Owner().ActiveInHierarchy()) {
-            m_renderer.Render(*m_engine, *camera, m_frame);
-            drawn = true;
-        }
-    if (!drawn) m_frame.Clear({0.0f, 0.0f, 0.0f, 1.0f}); // no camera: a black frame keeps the time line whole
-    // Copied as drawn: the writer's converting thread unpremultiplies what is not opaque.
+        if (camera && camera->Enabled() && camera->Owner().ActiveInHierarchy()) drawing.push_back(camera.Get());
     platform::RgbaImage image = m_writer.TakeSpareFrame();
-    image.pixels.assign(m_frame.Pixels().begin(), m_frame.Pixels().end());
+    // A first camera that clears covers the whole frame (its viewport and the bands around it), so
+    // the frame is drawn straight into the writer's storage; a camera that keeps what was there
+    // draws over the frame kept here, which is then copied.
+    const bool covered = drawing.empty() || drawing.front()->clearFlags == CameraClear::SolidColor;
+    if (covered) m_frame.SwapPixels(image.pixels);
+    for (const Camera* camera : drawing) m_renderer.Render(*m_engine, *camera, m_frame);
+    if (drawing.empty()) m_frame.Clear({0.0f, 0.0f, 0.0f, 1.0f}); // no camera: a black frame keeps the time line whole
+    // As drawn: the writer's converting thread unpremultiplies what is not opaque.
+    if (covered) m_frame.SwapPixels(image.pixels);
+    else image.pixels.assign(m_frame.Pixels().begin(), m_frame.Pixels().end());
     const int64_t frameIndex = m_clock.Now().frameIndex;
     if (m_writer.AddVideoFrame(std::move(image), frameIndex, platform::PixelAlpha::Premultiplied)) ++m_committed;
     if (m_fixedClock) m_fixedClock->Advance();
