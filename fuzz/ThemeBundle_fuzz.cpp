@@ -1,16 +1,13 @@
 // Theme bundle archives as a download delivers them: checked and unpacked, then every theme
 // object built from its prefab with the module's types, as the loader places one.
-#include "engine/core/Engine.hpp"
+#include "FuzzEngine.hpp"
 #include "engine/net/AssetBundle.hpp"
-#include "engine/render/SpriteAssets.hpp"
 #include "platform/net/ThemeBundle.hpp"
-#include "zorvane/ModuleTypes.hpp"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -18,21 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-zorvane::engine::Engine& FuzzEngine()
-{
-    static std::unique_ptr<zorvane::engine::Engine> engine = [] {
-        zorvane::RegisterModuleTypes();
-        zorvane::engine::EngineConfig config;
-        config.sceneDirectory = ZORVANE_ASSET_DIR "/scenes";
-        config.assetDirectory = ZORVANE_ASSET_DIR;
-        config.spriteLoader = [](std::string_view name) {
-            return zorvane::engine::LoadSpriteAsset(ZORVANE_ASSET_DIR, name);
-        };
-        return std::make_unique<zorvane::engine::Engine>(std::move(config));
-    }();
-    return *engine;
-}
 
 // A folder of this process's own in memory when there is one, so inputs do not wear the disk.
 const fs::path& WorkFolder()
@@ -51,7 +33,7 @@ const fs::path& WorkFolder()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FuzzEngine();
+    zorvane::fuzz::ModuleEngine();
     const fs::path folder = WorkFolder() / "bundle";
     std::error_code ignored;
     fs::remove_all(folder, ignored);
