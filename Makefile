@@ -46,9 +46,13 @@ format-check:
 
 # $(call configure-in,folder,compiler,extra cmake arguments): configures a folder, again each
 # time, so a change of flags here reaches a folder configured before.
+# Gate builds keep line tables only: full debug information made them a gigabyte each, and a
+# CI machine's disk can be small.
 define configure-in
-	@CC=$(firstword $(2)) CXX=$(lastword $(2)) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(3) >/dev/null
+	@CC=$(firstword $(2)) CXX=$(lastword $(2)) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" $(3) >/dev/null
 endef
+GATE_OPT := -O2 -g1 -DNDEBUG
 
 GCC := gcc g++
 CLANG := clang clang++
