@@ -6,6 +6,7 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SpriteAssets.hpp"
 #include "platform/log/Log.hpp"
+#include "platform/video/RgbaToYuv420.hpp"
 #include "zorvane/effects/EffectsController.hpp"
 
 #include <benchmark/benchmark.h>
@@ -104,6 +105,22 @@ void BM_ArtDraw(benchmark::State& state)
     state.SetLabel(cloud ? "cloud" : "overlay");
 }
 BENCHMARK(BM_ArtDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One opaque premultiplied 720x1280 frame to the encoder's yuv420p planes.
+void BM_ConvertFrame(benchmark::State& state)
+{
+    constexpr int kWidth = 720, kHeight = 1280;
+    platform::RgbaImage image{kWidth, kHeight, std::vector<uint8_t>(size_t{kWidth} * kHeight * 4)};
+    std::mt19937 random(5);
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = i % 4 == 3 ? 255 : random() % 256;
+    std::vector<uint8_t> y(size_t{kWidth} * kHeight), u(y.size() / 4), v(y.size() / 4);
+    const platform::Yuv420Planes planes{y.data(), u.data(), v.data(), kWidth, kWidth / 2, kWidth / 2};
+    for (auto _ : state) {
+        platform::RgbaToYuv420(image, planes, platform::PixelAlpha::Premultiplied);
+        benchmark::DoNotOptimize(y.data());
+    }
+}
+BENCHMARK(BM_ConvertFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace zorvane::app
