@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 // Sixteen pixels of two rows at a time (sixteen luma samples a row, eight of each chroma) in
 // eight-lane integer maths; the sums are those of the one-pixel formulas, so the result does
 // not depend on the lane width.
@@ -81,9 +85,71 @@ ZORVANE_ALWAYS_INLINE bool Opaque(const uint8_t* top, const uint8_t* bottom)
     return lanes::All(reinterpret_cast<Ints>(all >> 24) == 0xFF);
 }
 
-} // namespace
+#if defined(__x86_64__) && !defined(ZORVANE_NO_LANE_CLONES)
+#define ZORVANE_CONVERT_AVX2 1
 
-ZORVANE_LANE_CLONES void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)
+// The same sums with AVX2's pairwise 16-bit multiply-adds instead of 32-bit multiplies, three
+// times fewer instructions. Luma runs on the halved coefficients (all three are even), which
+// gives the same result.
+__attribute__((target("avx2"))) inline __m256i Pairs(__m256i words, int r, int g, int b)
+{
+    return _mm256_madd_epi16(words, _mm256_setr_epi16(r, g, b, 0, r, g, b, 0, r, g, b, 0, r, g, b, 0));
+}
+
+// Eight pixels' luma as 32-bit lanes in order.
+__attribute__((target("avx2"))) inline __m256i LumaWords(__m256i pixels)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = Pairs(_mm256_unpacklo_epi8(pixels, zero), kYr / 2, kYg / 2, kYb / 2);
+    const __m256i high = Pairs(_mm256_unpackhi_epi8(pixels, zero), kYr / 2, kYg / 2, kYb / 2);
+    return _mm256_srai_epi32(_mm256_add_epi32(_mm256_hadd_epi32(low, high), _mm256_set1_epi32(kLumaBias / 2)), 15);
+}
+
+// Sixteen pixels' luma bytes in order.
+__attribute__((target("avx2"))) inline void StoreLuma(const uint8_t* pixels, uint8_t* y)
+{
+    const __m256i first = LumaWords(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)));
+    const __m256i second = LumaWords(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + 32)));
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(first, second), 0xD8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y),
+                     _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1)));
+}
+
+// One chroma plane's eight samples: the 2x2 sums' weighted channels, added up per block.
+__attribute__((target("avx2"))) inline void StoreChroma(const __m256i (&sums)[4], int r, int g, int b, uint8_t* out)
+{
+    const __m256i first = _mm256_hadd_epi32(Pairs(sums[0], r, g, b), Pairs(sums[1], r, g, b));
+    const __m256i second = _mm256_hadd_epi32(Pairs(sums[2], r, g, b), Pairs(sums[3], r, g, b));
+    // Blocks 0 1 4 5 | 2 3 6 7 across the lanes, put back in order before packing.
+    const __m256i blocks =
+        _mm256_permutevar8x32_epi32(_mm256_hadd_epi32(first, second), _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+    const __m256i shifted = _mm256_srai_epi32(_mm256_add_epi32(blocks, _mm256_set1_epi32(kChromaBias)), 18);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(shifted), _mm256_extracti128_si256(shifted, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+}
+
+__attribute__((target("avx2"))) inline void GroupAvx2(const uint8_t* top, const uint8_t* bottom, uint8_t* y0,
+                                                      uint8_t* y1, uint8_t* u, uint8_t* v)
+{
+    StoreLuma(top, y0), StoreLuma(bottom, y1);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i sums[4]; // the two rows' channels added, as 16-bit words of pixels 0-1|4-5, 2-3|6-7, ...
+    for (int half = 0; half < 2; ++half) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + 32 * half));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + 32 * half));
+        sums[2 * half] = _mm256_add_epi16(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(b, zero));
+        sums[2 * half + 1] = _mm256_add_epi16(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(b, zero));
+    }
+    StoreChroma(sums, kUr, kUg, kUb, u);
+    StoreChroma(sums, kVr, kVg, kVb, v);
+}
+#endif
+
+// Every row pair, whole groups through fullGroup, a group that is not opaque unpremultiplied
+// first, the row's tail one pixel at a time.
+template <class FullGroup>
+ZORVANE_ALWAYS_INLINE void ConvertRows(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha,
+                                       FullGroup fullGroup)
 {
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     const bool premultiplied = alpha == PixelAlpha::Premultiplied;
@@ -105,13 +171,31 @@ ZORVANE_LANE_CLONES void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes
                 a = straight[0], b = straight[1];
             }
             if (count == kGroup) {
-                Group(a, b, y0 + x, y1 + x, u + x / 2, v + x / 2);
+                fullGroup(a, b, y0 + x, y1 + x, u + x / 2, v + x / 2);
                 continue;
             }
             for (int i = 0; i < count; ++i) y0[x + i] = Luma(a + i * 4), y1[x + i] = Luma(b + i * 4);
             for (int i = 0; i < count; i += 2) Chroma(a + i * 4, b + i * 4, u + (x + i) / 2, v + (x + i) / 2);
         }
     }
+}
+
+#ifdef ZORVANE_CONVERT_AVX2
+__attribute__((target("avx2"))) void ConvertAvx2(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)
+{
+    ConvertRows(image, out, alpha, GroupAvx2);
+}
+#endif
+
+} // namespace
+
+void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)
+{
+#ifdef ZORVANE_CONVERT_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return ConvertAvx2(image, out, alpha);
+#endif
+    ConvertRows(image, out, alpha, Group);
 }
 
 } // namespace zorvane::platform

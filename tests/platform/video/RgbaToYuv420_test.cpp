@@ -103,6 +103,36 @@ TEST(RgbaToYuv420, GivesTheSameValuesAcrossAWideRow)
     }
 }
 
+// Random pixels through the sixteen-pixel groups give, block by block, what each 2x2 block
+// gives converted on its own (one pixel at a time): no lane lands in another's place.
+TEST(RgbaToYuv420, GroupsGiveWhatSinglePixelsGive)
+{
+    constexpr int kWidth = 48, kHeight = 4;
+    std::mt19937 random(11);
+    RgbaImage image{kWidth, kHeight, std::vector<uint8_t>(kWidth * kHeight * 4)};
+    for (uint8_t& byte : image.pixels) byte = static_cast<uint8_t>(random());
+    Planes planes(kWidth, kHeight);
+    RgbaToYuv420(image, planes.View());
+    for (int by = 0; by < kHeight; by += 2)
+        for (int bx = 0; bx < kWidth; bx += 2) {
+            SCOPED_TRACE(testing::Message() << "block " << bx << "," << by);
+            RgbaImage block{2, 2, {}};
+            for (int row = 0; row < 2; ++row) {
+                const auto* p = &image.pixels[(static_cast<size_t>(by + row) * kWidth + bx) * 4];
+                block.pixels.insert(block.pixels.end(), p, p + 8);
+            }
+            std::array<uint8_t, 4> y{};
+            uint8_t u = 0, v = 0;
+            RgbaToYuv420(block, {y.data(), &u, &v, 2, 1, 1});
+            EXPECT_EQ(planes.y[by * kWidth + bx], y[0]);
+            EXPECT_EQ(planes.y[by * kWidth + bx + 1], y[1]);
+            EXPECT_EQ(planes.y[(by + 1) * kWidth + bx], y[2]);
+            EXPECT_EQ(planes.y[(by + 1) * kWidth + bx + 1], y[3]);
+            EXPECT_EQ(planes.u[by / 2 * (kWidth / 2) + bx / 2], u);
+            EXPECT_EQ(planes.v[by / 2 * (kWidth / 2) + bx / 2], v);
+        }
+}
+
 // A premultiplied frame converts to exactly what its unpremultiplied copy does, opaque runs
 // (taken as they are), translucent and clear pixels alike.
 TEST(RgbaToYuv420, PremultipliedFramesGiveWhatUnpremultiplyingFirstGives)
