@@ -76,11 +76,12 @@ void BM_ExportFrame(benchmark::State& state)
 BENCHMARK(BM_ExportFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Mostly clear art alone: argument 0 the overlay frame (256x256 art over the whole frame at
-// 40 %), 1 the theme's cloud at its own size, moved by a fraction of a pixel. The counter is
-// the share of the art's texels inside its visible runs.
+// 40 %), 1 the theme's cloud at its own size, moved by a fraction of a pixel, 2 the overlay
+// drawn frame after frame as a renderer does, its tinted samples kept. The counter is the
+// share of the art's texels inside its visible runs.
 void BM_ArtDraw(benchmark::State& state)
 {
-    const bool cloud = state.range(0) == 1;
+    const bool cloud = state.range(0) == 1, kept = state.range(0) == 2;
     const engine::SpritePtr sprite = engine::LoadSpriteAsset(
         ZORVANE_ASSET_DIR, cloud ? "themes/LovelyRain/cloud.svg@720x230" : "sprites/badge_frame.svg");
     engine::TextureCache textures;
@@ -98,13 +99,16 @@ void BM_ArtDraw(benchmark::State& state)
     for (int y = 0; y < level.view.height; ++y)
         for (const auto& r : level.view.visible.Row(y)) inRuns += r.end - r.begin;
     state.counters["visible_share"] = inRuns / (level.view.width * level.view.height);
+    platform::ThreadPool serial(1);
+    platform::Rasterizer rasterizer(serial);
     for (auto _ : state) {
-        platform::DrawSerial(frame, {&command, 1});
+        if (kept) rasterizer.Draw(frame, {&command, 1});
+        else platform::DrawSerial(frame, {&command, 1});
         benchmark::DoNotOptimize(frame.Pixels().data());
     }
-    state.SetLabel(cloud ? "cloud" : "overlay");
+    state.SetLabel(cloud ? "cloud" : kept ? "overlay, kept" : "overlay");
 }
-BENCHMARK(BM_ArtDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArtDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One opaque premultiplied 720x1280 frame to the encoder's yuv420p planes.
 void BM_ConvertFrame(benchmark::State& state)

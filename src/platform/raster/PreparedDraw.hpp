@@ -2,6 +2,7 @@
 
 #include "platform/raster/DrawCommand.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -31,6 +32,11 @@ struct PreparedDraw {
     // How the tint applies: not at all, one factor for every channel, channel by channel, or
     // to an alpha mask (the tint's colour scaled by the texel's alpha).
     enum class Tint { None, Uniform, Full, Mask } tintKind = Tint::None;
+    // The tinted samples kept for this draw between frames (see KeptLayer), frame pixel (x, y)
+    // of the interior at kept + (y - bounds.y0) * keptStride + (x - bounds.x0) * 4; null: none.
+    uint8_t* kept = nullptr;
+    ptrdiff_t keptStride = 0;
+    bool fillKept = false; // worked out and stored this frame, before they are blended
 };
 
 // One row's pixels: [x0, x1) may be touched, [i0, i1) lies wholly inside the sprite.

@@ -43,6 +43,7 @@ Rasterizer::Rasterizer(ThreadPool& pool) : m_pool(pool), m_scratch(static_cast<s
 void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands)
 {
     PrepareAll(frame, commands, m_prepared);
+    m_layer.Attach(m_prepared);
     if (m_prepared.empty()) return;
     for (auto& scratch : m_scratch) scratch.Reserve(frame.Width());
     const int bands = (frame.Height() + kBandRows - 1) / kBandRows;
@@ -52,6 +53,7 @@ void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands)
         for (int i = m_bandStart[band]; i < m_bandStart[band + 1]; ++i)
             DrawRows(frame, m_prepared[m_bandDraws[i]], y0, y1, m_scratch[worker]);
     });
+    m_layer.Drawn();
 }
 
 void DrawSerial(FrameBuffer& frame, std::span<const DrawCommand> commands)

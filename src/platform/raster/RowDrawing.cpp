@@ -132,10 +132,11 @@ ZORVANE_ALWAYS_INLINE void ForEachVisibleRange(const PreparedDraw& d, Steps s, i
 }
 
 // Opaque untinted draws (photos) store their samples as they come; the others tint (if they
-// are tinted) and blend in lanes, as they sample along a line or after sampling into scratch.
+// are tinted) and blend in lanes, as they sample along a line or after sampling into scratch,
+// or blend the tinted samples kept from an earlier frame (`kept`: the row's, or null).
 // Blended over the frame, draws of art with clear parts draw only the pixels that can show.
 template <Tint kTint, BlendMode kBlend>
-void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, uint8_t* kept, SpanScratch& scratch)
 {
     const int count = span.i1 - span.i0;
     uint8_t* out = row + span.i0 * 4;
@@ -147,6 +148,10 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
     };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
         SampleInto(d, steps, count, scratch, out);
+    } else if (kBlend == BlendMode::SourceOver && kept && OnOneLine(steps, count)) {
+        kept += (span.i0 - d.bounds.x0) * 4;
+        if (d.fillKept) TintLine(d, RunLine(d, steps, count, scratch), steps.fu, steps.du, count, kept);
+        inParts([&](int a, int b) { BlendRun(kept + a * 4, b - a, out + a * 4); });
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
         inParts([&](int a, int b) { TintRun(d, texels + a * 4, b - a, out + a * 4); });
     } else if (OnOneLine(steps, count)) {
@@ -171,11 +176,11 @@ void EdgePixel(uint8_t* out, uint32_t s, float coverage)
 }
 
 template <Tint kTint, BlendMode kBlend>
-void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, uint8_t* kept, SpanScratch& scratch)
 {
     for (int x = span.x0; x < span.x1; ++x) {
         if (x == span.i0 && span.i1 > span.i0) {
-            TexturedInterior<kTint, kBlend>(d, span, row, scratch);
+            TexturedInterior<kTint, kBlend>(d, span, row, kept, scratch);
             x = span.i1 - 1;
             continue;
         }
@@ -203,13 +208,14 @@ void SolidRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row)
 }
 
 template <BlendMode kBlend>
-void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
 {
+    uint8_t* kept = d.kept ? d.kept + (y - d.bounds.y0) * d.keptStride : nullptr;
     switch (d.tintKind) {
-    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, scratch);
-    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, scratch);
-    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, row, scratch);
-    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, row, scratch);
+    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, kept, scratch);
+    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, kept, scratch);
+    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, row, kept, scratch);
+    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, row, kept, scratch);
     }
 }
 
@@ -253,8 +259,8 @@ void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
     if (d.command->kernel) DrawKernelRow(d, span, row, y, scratch);
     else if (!d.texels)
         replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
-    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, scratch);
-    else TexturedRowFor<BlendMode::SourceOver>(d, span, row, scratch);
+    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, y, scratch);
+    else TexturedRowFor<BlendMode::SourceOver>(d, span, row, y, scratch);
 }
 
 } // namespace zorvane::platform
