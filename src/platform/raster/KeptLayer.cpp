@@ -78,17 +78,39 @@ void KeptLayer::Attach(std::span<PreparedDraw> draws)
     }
     m_idle = 0;
     if (!Same(*best)) return Remember(*best); // kept from the next list on, if it stays
-    const ptrdiff_t stride = ptrdiff_t{best->bounds.x1 - best->bounds.x0} * 4;
-    m_pixels.resize(static_cast<size_t>(stride * (best->bounds.y1 - best->bounds.y0)));
-    m_filling = !m_filled;
-    best->kept = m_pixels.data();
-    best->keptStride = stride;
-    best->fillKept = m_filling;
+    if (!m_filled) {                          // also again after a list that was not drawn in full
+        m_rows.stride = ptrdiff_t{m_bounds.x1 - m_bounds.x0} * 4;
+        m_rows.x0 = m_bounds.x0, m_rows.y0 = m_bounds.y0;
+        m_fill.assign(static_cast<size_t>(m_rows.stride * (m_bounds.y1 - m_bounds.y0)), 0); // rows not drawn stay clear
+        m_rows.fill = m_fill.data();
+        m_filling = true;
+    }
+    best->kept = &m_rows;
 }
 
 void KeptLayer::Drawn()
 {
-    if (m_filling) m_filling = false, m_filled = true;
+    if (!m_filling) return;
+    const int width = m_bounds.x1 - m_bounds.x0, height = m_bounds.y1 - m_bounds.y0;
+    m_rows.visible = VisibleRuns(m_fill.data(), width, height);
+    const RunsView view = m_rows.visible.View();
+    size_t size = 0;
+    for (int y = 0; y < height; ++y)
+        for (const VisibleRun& r : view.Row(y)) size += static_cast<size_t>(r.end - r.begin) * 4;
+    m_rows.samples.resize(size);
+    m_rows.rowOffset.assign(1, 0);
+    uint8_t* to = m_rows.samples.data();
+    for (int y = 0; y < height; ++y) {
+        for (const VisibleRun& r : view.Row(y)) {
+            const size_t bytes = static_cast<size_t>(r.end - r.begin) * 4;
+            std::memcpy(to, m_fill.data() + y * m_rows.stride + r.begin * 4, bytes);
+            to += bytes;
+        }
+        m_rows.rowOffset.push_back(static_cast<size_t>(to - m_rows.samples.data()));
+    }
+    m_fill = {};
+    m_rows.fill = nullptr;
+    m_filling = false, m_filled = true;
 }
 
 } // namespace zorvane::platform

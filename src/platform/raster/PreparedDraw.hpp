@@ -2,11 +2,12 @@
 
 #include "platform/raster/DrawCommand.hpp"
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
 namespace zorvane::platform {
+
+struct KeptRows;
 
 // A draw command with everything a row needs worked out once per frame: the inverse
 // mapping from frame pixels to source texels, the footprint of a pixel in texels (for
@@ -32,11 +33,7 @@ struct PreparedDraw {
     // How the tint applies: not at all, one factor for every channel, channel by channel, or
     // to an alpha mask (the tint's colour scaled by the texel's alpha).
     enum class Tint { None, Uniform, Full, Mask } tintKind = Tint::None;
-    // The tinted samples kept for this draw between frames (see KeptLayer), frame pixel (x, y)
-    // of the interior at kept + (y - bounds.y0) * keptStride + (x - bounds.x0) * 4; null: none.
-    uint8_t* kept = nullptr;
-    ptrdiff_t keptStride = 0;
-    bool fillKept = false; // worked out and stored this frame, before they are blended
+    const KeptRows* kept = nullptr; // the tinted samples kept for this draw between frames, if any
 };
 
 // One row's pixels: [x0, x1) may be touched, [i0, i1) lies wholly inside the sprite.

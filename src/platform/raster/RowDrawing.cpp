@@ -1,5 +1,6 @@
 #include "platform/raster/RowDrawing.hpp"
 
+#include "platform/raster/KeptLayer.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/Sampler.hpp"
 
@@ -136,7 +137,8 @@ ZORVANE_ALWAYS_INLINE void ForEachVisibleRange(const PreparedDraw& d, Steps s, i
 // or blend the tinted samples kept from an earlier frame (`kept`: the row's, or null).
 // Blended over the frame, draws of art with clear parts draw only the pixels that can show.
 template <Tint kTint, BlendMode kBlend>
-void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, uint8_t* kept, SpanScratch& scratch)
+void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, const KeptRow* kept,
+                      SpanScratch& scratch)
 {
     const int count = span.i1 - span.i0;
     uint8_t* out = row + span.i0 * 4;
@@ -148,10 +150,16 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
     };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
         SampleInto(d, steps, count, scratch, out);
+    } else if (kBlend == BlendMode::SourceOver && kept && kept->fill && OnOneLine(steps, count)) {
+        uint8_t* fill = kept->fill + (span.i0 - kept->x0) * 4;
+        TintLine(d, RunLine(d, steps, count, scratch), steps.fu, steps.du, count, fill);
+        inParts([&](int a, int b) { BlendRun(fill + a * 4, b - a, out + a * 4); });
     } else if (kBlend == BlendMode::SourceOver && kept && OnOneLine(steps, count)) {
-        kept += (span.i0 - d.bounds.x0) * 4;
-        if (d.fillKept) TintLine(d, RunLine(d, steps, count, scratch), steps.fu, steps.du, count, kept);
-        inParts([&](int a, int b) { BlendRun(kept + a * 4, b - a, out + a * 4); });
+        const uint8_t* samples = kept->samples;
+        for (const VisibleRun& r : kept->runs) {
+            BlendRun(samples, r.end - r.begin, row + (kept->x0 + r.begin) * 4);
+            samples += (r.end - r.begin) * 4;
+        }
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
         inParts([&](int a, int b) { TintRun(d, texels + a * 4, b - a, out + a * 4); });
     } else if (OnOneLine(steps, count)) {
@@ -176,7 +184,7 @@ void EdgePixel(uint8_t* out, uint32_t s, float coverage)
 }
 
 template <Tint kTint, BlendMode kBlend>
-void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, uint8_t* kept, SpanScratch& scratch)
+void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, const KeptRow* kept, SpanScratch& scratch)
 {
     for (int x = span.x0; x < span.x1; ++x) {
         if (x == span.i0 && span.i1 > span.i0) {
@@ -210,7 +218,8 @@ void SolidRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row)
 template <BlendMode kBlend>
 void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
 {
-    uint8_t* kept = d.kept ? d.kept + (y - d.bounds.y0) * d.keptStride : nullptr;
+    const KeptRow keptRow = d.kept ? d.kept->Row(y) : KeptRow{};
+    const KeptRow* kept = d.kept ? &keptRow : nullptr;
     switch (d.tintKind) {
     case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, kept, scratch);
     case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, kept, scratch);

@@ -166,6 +166,7 @@ ZORVANE_LANE_CLONES void BlendRun(const uint8_t* samples, int count, uint8_t* ou
 {
     const GroupTint unused{};
     for (int i = 0; i < count; i += lanes::kLanes) {
+        __builtin_prefetch(samples + i * 4 + 1024); // kept samples come from far caches, in one stream
         const int n = std::min(lanes::kLanes, count - i);
         BlendGroup<SpanTint::None, false>(LoadGroup(samples + i * 4, n), n, unused, out + i * 4);
     }

@@ -136,9 +136,10 @@ TEST(KeptLayer, FillsOnTheSecondSightOfTheLargestQualifyingDrawAndBlendsAfter)
     const auto attach = [&](bool drawn) {
         std::vector<PreparedDraw> draws = Prepared(commands);
         layer.Attach(draws);
-        if (drawn) layer.Drawn();
         EXPECT_EQ(draws[0].kept, nullptr);
-        return std::pair{draws[1].kept != nullptr, draws[1].fillKept};
+        const std::pair seen{draws[1].kept != nullptr, draws[1].kept && draws[1].kept->fill};
+        if (drawn) layer.Drawn();
+        return seen;
     };
     EXPECT_EQ(attach(true), std::pair(false, false));
     EXPECT_EQ(attach(false), std::pair(true, true)); // never drawn in full: filled again
