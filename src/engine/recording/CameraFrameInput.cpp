@@ -34,24 +34,26 @@ void CameraFrameInput::Dispose()
     m_handler = -1;
 }
 
+// Each band of rows is converted into the encoder's picture as soon as the last camera has
+// drawn it, while it is still in the cache. The frame is kept between frames, for a camera
+// that draws over what was there.
 void CameraFrameInput::CommitFrame()
 {
     std::vector<const Camera*> drawing;
     for (const Ref<Camera>& camera : m_cameras)
         if (camera && camera->Enabled() && camera->Owner().ActiveInHierarchy()) drawing.push_back(camera.Get());
-    platform::RgbaImage image = m_writer.TakeSpareFrame();
-    // A first camera that clears covers the whole frame (its viewport and the bands around it), so
-    // the frame is drawn straight into the writer's storage; a camera that keeps what was there
-    // draws over the frame kept here, which is then copied.
-    const bool covered = drawing.empty() || drawing.front()->clearFlags == CameraClear::SolidColor;
-    if (covered) m_frame.SwapPixels(image.pixels);
-    for (const Camera* camera : drawing) m_renderer.Render(*m_engine, *camera, m_frame);
-    if (drawing.empty()) m_frame.Clear({0.0f, 0.0f, 0.0f, 1.0f}); // no camera: a black frame keeps the time line whole
-    // As drawn: the writer's converting thread unpremultiplies what is not opaque.
-    if (covered) m_frame.SwapPixels(image.pixels);
-    else image.pixels.assign(m_frame.Pixels().begin(), m_frame.Pixels().end());
-    const int64_t frameIndex = m_clock.Now().frameIndex;
-    if (m_writer.AddVideoFrame(std::move(image), frameIndex, platform::PixelAlpha::Premultiplied)) ++m_committed;
+    if (std::optional<platform::VideoPicture> picture = m_writer.TakeVideoPicture()) {
+        const uint8_t* pixels = m_frame.Pixels().data();
+        const auto convert = [&](int y0, int y1) { picture->ConvertRows(pixels, y0, y1); };
+        for (size_t i = 0; i < drawing.size(); ++i)
+            m_renderer.Render(*m_engine, *drawing[i], m_frame,
+                              i + 1 == drawing.size() ? platform::Rasterizer::RowsDrawn(convert) : nullptr);
+        if (drawing.empty()) { // no camera: a black frame keeps the time line whole
+            m_frame.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+            convert(0, m_frame.Height());
+        }
+        if (m_writer.AddVideoPicture(std::move(*picture), m_clock.Now().frameIndex)) ++m_committed;
+    }
     if (m_fixedClock) m_fixedClock->Advance();
 }
 

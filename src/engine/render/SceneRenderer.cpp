@@ -75,7 +75,8 @@ SceneRenderer::SceneRenderer(platform::ThreadPool& pool) : m_rasterizer(pool), m
 
 SceneRenderer::~SceneRenderer() = default;
 
-void SceneRenderer::Render(const Engine& engine, const Camera& camera, platform::FrameBuffer& frame)
+void SceneRenderer::Render(const Engine& engine, const Camera& camera, platform::FrameBuffer& frame,
+                           const platform::Rasterizer::RowsDrawn& rowsDrawn)
 {
     m_commands.clear();
     const platform::IntRect vp = ViewportPixels(camera, frame.Width(), frame.Height());
@@ -101,7 +102,7 @@ void SceneRenderer::Render(const Engine& engine, const Camera& camera, platform:
         if (m_drawOverlays)
             for (const Item& item : m_overlays) Emit(quads, item, worldToPixels, vp);
     }
-    m_rasterizer.Draw(frame, m_commands);
+    m_rasterizer.Draw(frame, m_commands, rowsDrawn);
     m_text.EndFrame();
     m_textures.EndFrame();
 }

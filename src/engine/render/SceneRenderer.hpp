@@ -42,7 +42,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Draws into `frame` at its current size; the screen is the frame.
-    void Render(const Engine& engine, const Camera& camera, platform::FrameBuffer& frame);
+    void Render(const Engine& engine, const Camera& camera, platform::FrameBuffer& frame,
+                const platform::Rasterizer::RowsDrawn& rowsDrawn = {});
     // Overlay canvases belong to the screen, not to a camera: a camera rendered into a
     // recording leaves them out, as the editing controls live there.
     void SetDrawOverlays(bool draw) { m_drawOverlays = draw; }

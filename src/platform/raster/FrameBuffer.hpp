@@ -24,14 +24,6 @@ public:
     [[nodiscard]] uint8_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_width * 4; }
     [[nodiscard]] const uint8_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width * 4; }
     [[nodiscard]] const std::vector<uint8_t>& Pixels() const { return m_pixels; }
-    // Trades storage with `pixels` (sized to this frame first), so a frame can be drawn straight
-    // into a buffer that goes on elsewhere; neither side's pixels are copied.
-    void SwapPixels(std::vector<uint8_t>& pixels)
-    {
-        pixels.resize(m_pixels.size());
-        m_pixels.swap(pixels);
-    }
-
     // Straight alpha, as PNG files and encoders take it; `out` keeps its storage.
     void CopyTo(RgbaImage& out) const;
     [[nodiscard]] RgbaImage ToImage() const;

@@ -6,6 +6,7 @@ namespace zorvane::platform {
 namespace {
 
 constexpr int kBandRows = 16;
+static_assert(kBandRows % 2 == 0, "RowsDrawn hands out whole row pairs");
 
 void DrawRows(FrameBuffer& frame, const PreparedDraw& draw, int y0, int y1, SpanScratch& scratch)
 {
@@ -40,11 +41,14 @@ void PrepareAll(const FrameBuffer& frame, std::span<const DrawCommand> commands,
 
 Rasterizer::Rasterizer(ThreadPool& pool) : m_pool(pool), m_scratch(static_cast<size_t>(pool.ThreadCount())) {}
 
-void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands)
+void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands, const RowsDrawn& rowsDrawn)
 {
     PrepareAll(frame, commands, m_prepared);
     m_layer.Attach(m_prepared);
-    if (m_prepared.empty()) return;
+    if (m_prepared.empty()) {
+        if (rowsDrawn) rowsDrawn(0, frame.Height());
+        return;
+    }
     for (auto& scratch : m_scratch) scratch.Reserve(frame.Width());
     const int bands = (frame.Height() + kBandRows - 1) / kBandRows;
     Bin(m_prepared, bands, m_bandStart, m_bandDraws);
@@ -52,6 +56,7 @@ void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands)
         const int y0 = band * kBandRows, y1 = std::min(frame.Height(), y0 + kBandRows);
         for (int i = m_bandStart[band]; i < m_bandStart[band + 1]; ++i)
             DrawRows(frame, m_prepared[m_bandDraws[i]], y0, y1, m_scratch[worker]);
+        if (rowsDrawn) rowsDrawn(y0, y1);
     });
     m_layer.Drawn();
 }

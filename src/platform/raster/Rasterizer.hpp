@@ -7,6 +7,7 @@
 #include "platform/raster/RowDrawing.hpp"
 #include "platform/raster/ThreadPool.hpp"
 
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -20,8 +21,12 @@ class Rasterizer {
 public:
     explicit Rasterizer(ThreadPool& pool = ThreadPool::Shared());
 
+    // Called on the drawing thread once rows [y0, y1) are drawn (bands of an even number of
+    // rows), for work best done on them while they are in the cache.
+    using RowsDrawn = std::function<void(int y0, int y1)>;
+
     // The commands' source pixels must stay alive until this returns.
-    void Draw(FrameBuffer& frame, std::span<const DrawCommand> commands);
+    void Draw(FrameBuffer& frame, std::span<const DrawCommand> commands, const RowsDrawn& rowsDrawn = {});
 
 private:
     ThreadPool& m_pool;

@@ -98,20 +98,37 @@ bool H264Encoder::AllocatePictures(std::string& error)
     return true;
 }
 
-bool H264Encoder::Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error)
+std::optional<VideoPicture> H264Encoder::TakePicture(std::string& error)
 {
     std::optional<av::Frame> picture = m_free.Pop();
-    if (!picture || m_aborted) return false;
-    AVFrame& p = **picture;
+    if (!picture || m_aborted) return std::nullopt;
     // The encoder may still hold a reference to a picture it was given; never write into it.
-    const int status = av_frame_make_writable(&p);
-    if (status < 0) {
+    if (const int status = av_frame_make_writable(picture->get()); status < 0) {
         error = Failure("cannot convert a frame", status);
-        return false;
+        Recycle(std::move(*picture));
+        return std::nullopt;
     }
-    RgbaToYuv420(frame, {p.data[0], p.data[1], p.data[2], p.linesize[0], p.linesize[1], p.linesize[2]}, alpha);
-    p.pts = frameIndex;
-    return m_ready.Push(std::move(*picture));
+    return VideoPicture(*this, picture->release());
+}
+
+bool H264Encoder::Submit(VideoPicture picture, int64_t frameIndex)
+{
+    av::Frame p(picture.Release());
+    p->pts = frameIndex;
+    return m_ready.Push(std::move(p));
+}
+
+void H264Encoder::Recycle(av::Frame picture)
+{
+    (void)m_free.Push(std::move(picture)); // fails only once aborted: then it is freed
+}
+
+bool H264Encoder::Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error)
+{
+    std::optional<VideoPicture> picture = TakePicture(error);
+    if (!picture) return false;
+    RgbaToYuv420(frame, picture->m_planes, alpha);
+    return Submit(std::move(*picture), frameIndex);
 }
 
 void H264Encoder::EndInput()
@@ -131,7 +148,7 @@ bool H264Encoder::EncodeAll(std::string& error)
     while (std::optional<av::Frame> picture = m_ready.Pop()) {
         if (m_aborted) return true;
         if (!m_muxer->EncodeAndWrite(*m_codec, *m_stream, *m_packet, picture->get(), error)) return false;
-        (void)m_free.Push(std::move(*picture)); // fails only once aborted
+        Recycle(std::move(*picture));
     }
     return m_aborted || m_muxer->EncodeAndWrite(*m_codec, *m_stream, *m_packet, nullptr, error);
 }

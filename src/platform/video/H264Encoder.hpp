@@ -4,10 +4,12 @@
 #include "platform/video/AvHandles.hpp"
 #include "platform/video/Mp4WriterConfig.hpp"
 #include "platform/video/RgbaToYuv420.hpp"
+#include "platform/video/VideoPicture.hpp"
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zorvane::platform {
@@ -25,6 +27,11 @@ public:
     // Converting thread. Waits for a free picture; false with an error on failure, false with
     // none once aborted. The frame must have the configured size.
     [[nodiscard]] bool Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error);
+    // Or, from any one thread: a free picture to fill (waits for one; none once aborted), and
+    // the filled picture passed on as Convert's would be. Submit keeps the order of the calls,
+    // so one thread must not mix it with Convert.
+    [[nodiscard]] std::optional<VideoPicture> TakePicture(std::string& error);
+    [[nodiscard]] bool Submit(VideoPicture picture, int64_t frameIndex);
     void EndInput(); // no more Convert: EncodeAll drains the pictures, flushes and returns
     void Abort();    // Convert and EncodeAll return at once, nothing flushed
 
@@ -32,7 +39,11 @@ public:
     [[nodiscard]] bool EncodeAll(std::string& error);
 
 private:
-    static constexpr size_t kPictures = 3; // converted, being encoded, being converted
+    friend class VideoPicture;
+    // Converted, being encoded, being converted, and a few filled pictures queued ahead.
+    static constexpr size_t kPictures = 6;
+
+    void Recycle(av::Frame picture); // a picture dropped unfilled goes back to the pool
 
     [[nodiscard]] bool Configure(const Mp4WriterConfig& config, std::string& error);
     [[nodiscard]] bool OpenCodec(const AVCodec& codec, const Mp4WriterConfig& config, std::string& error);

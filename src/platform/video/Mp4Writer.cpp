@@ -12,8 +12,6 @@ namespace {
 
 // About six seconds of one-frame buffers: the audio thread never waits in normal use.
 constexpr size_t kAudioQueueBuffers = 256;
-// Frames kept for TakeSpareFrame; a caller that takes one per frame never needs more.
-constexpr size_t kSpareFrames = 2;
 
 std::string ConfigProblem(const Mp4WriterConfig& c)
 {
@@ -87,7 +85,23 @@ bool Mp4Writer::AddVideoFrame(RgbaImage frame, int64_t frameIndex, PixelAlpha al
         return false;
     }
     m_lastFrameIndex = frameIndex;
-    return m_videoQueue.Push(VideoItem{std::move(frame), frameIndex, alpha});
+    return m_videoQueue.Push(VideoItem{std::move(frame), std::nullopt, frameIndex, alpha});
+}
+
+std::optional<VideoPicture> Mp4Writer::TakeVideoPicture()
+{
+    if (m_finishing.load() || Stopping()) return std::nullopt;
+    std::string error;
+    std::optional<VideoPicture> picture = m_video->TakePicture(error);
+    if (!error.empty()) Fail(error);
+    return picture;
+}
+
+bool Mp4Writer::AddVideoPicture(VideoPicture picture, int64_t frameIndex)
+{
+    if (m_finishing.load() || Stopping() || frameIndex <= m_lastFrameIndex) return false;
+    m_lastFrameIndex = frameIndex;
+    return m_videoQueue.Push(VideoItem{{}, std::move(picture), frameIndex, PixelAlpha::Premultiplied});
 }
 
 bool Mp4Writer::AddAudioSamples(std::span<const float> interleaved, int64_t firstSampleIndex)
@@ -95,20 +109,6 @@ bool Mp4Writer::AddAudioSamples(std::span<const float> interleaved, int64_t firs
     if (m_finishing.load() || Stopping() || interleaved.size() % static_cast<size_t>(m_config.channelCount))
         return false;
     return m_audioQueue.Push(AudioItem{{interleaved.begin(), interleaved.end()}, firstSampleIndex});
-}
-
-RgbaImage Mp4Writer::TakeSpareFrame()
-{
-    {
-        const std::lock_guard lock(m_spareMutex);
-        if (!m_spares.empty()) {
-            RgbaImage spare = std::move(m_spares.back());
-            m_spares.pop_back();
-            return spare;
-        }
-    }
-    const size_t bytes = static_cast<size_t>(m_config.width) * m_config.height * 4;
-    return RgbaImage{m_config.width, m_config.height, std::vector<uint8_t>(bytes)};
 }
 
 FinishResult Mp4Writer::Finish()
@@ -125,12 +125,14 @@ void Mp4Writer::ConvertVideo()
     std::string error;
     while (std::optional<VideoItem> item = m_videoQueue.Pop()) {
         if (Stopping()) break;
+        if (item->picture) {
+            if (!m_video->Submit(std::move(*item->picture), item->frameIndex)) break;
+            continue;
+        }
         if (!m_video->Convert(item->frame, item->alpha, item->frameIndex, error)) {
             if (!error.empty()) Fail(error);
             break;
         }
-        const std::lock_guard lock(m_spareMutex);
-        if (m_spares.size() < kSpareFrames) m_spares.push_back(std::move(item->frame));
     }
     m_video->EndInput();
 }

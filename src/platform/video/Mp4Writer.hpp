@@ -4,6 +4,7 @@
 #include "platform/video/FinishResult.hpp"
 #include "platform/video/Mp4WriterConfig.hpp"
 #include "platform/video/RgbaToYuv420.hpp"
+#include "platform/video/VideoPicture.hpp"
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <latch>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -56,8 +58,11 @@ public:
     // is filled with silence, samples already written are dropped. Blocks only if the audio
     // encoder falls far behind. False after Finish, after a failure, or for a partial frame.
     [[nodiscard]] bool AddAudioSamples(std::span<const float> interleaved, int64_t firstSampleIndex);
-    // An image of the video's size to render into, reusing one the encoder is done with.
-    [[nodiscard]] RgbaImage TakeSpareFrame();
+    // An encoder's picture to convert a frame into while it is drawn, then queued with
+    // AddVideoPicture as AddVideoFrame queues a frame (same rules, same order). Waits for a free
+    // picture; none after Finish or a failure.
+    [[nodiscard]] std::optional<VideoPicture> TakeVideoPicture();
+    [[nodiscard]] bool AddVideoPicture(VideoPicture picture, int64_t frameIndex);
 
     // Takes no more input and completes the file on the worker threads. Returns at once; the
     // result holds the final path, or the error. Calling it again returns the same result.
@@ -68,6 +73,7 @@ public:
 private:
     struct VideoItem {
         RgbaImage frame;
+        std::optional<VideoPicture> picture; // converted already: passed on as it is
         int64_t frameIndex = 0;
         PixelAlpha alpha = PixelAlpha::Straight;
     };
@@ -97,8 +103,6 @@ private:
     std::atomic<bool> m_failed{false};
     std::once_flag m_failOnce;
     std::string m_error; // written once, under m_failOnce
-    std::mutex m_spareMutex;
-    std::vector<RgbaImage> m_spares;
     std::latch m_audioDone{1};
     std::thread m_audioThread; // last: they start once everything above exists
     std::thread m_convertThread;

@@ -145,17 +145,17 @@ __attribute__((target("avx2"))) inline void GroupAvx2(const uint8_t* top, const 
 }
 #endif
 
-// Every row pair, whole groups through fullGroup, a group that is not opaque unpremultiplied
-// first, the row's tail one pixel at a time.
+// Every row pair of [y0, y1), whole groups through fullGroup, a group that is not opaque
+// unpremultiplied first, the row's tail one pixel at a time.
 template <class FullGroup>
-ZORVANE_ALWAYS_INLINE void ConvertRows(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha,
+ZORVANE_ALWAYS_INLINE void ConvertRows(const RgbaRows& image, int y0, int y1, const Yuv420Planes& out, PixelAlpha alpha,
                                        FullGroup fullGroup)
 {
     const size_t rowBytes = static_cast<size_t>(image.width) * 4;
     const bool premultiplied = alpha == PixelAlpha::Premultiplied;
     uint8_t straight[2][kGroup * 4]; // a group that is not opaque, unpremultiplied
-    for (int row = 0; row < image.height; row += 2) {
-        const uint8_t* top = image.pixels.data() + row * rowBytes;
+    for (int row = y0; row < y1; row += 2) {
+        const uint8_t* top = image.pixels + row * rowBytes;
         const uint8_t* bottom = top + rowBytes;
         uint8_t* y0 = out.y + static_cast<ptrdiff_t>(row) * out.yStride;
         uint8_t* y1 = y0 + out.yStride;
@@ -181,21 +181,27 @@ ZORVANE_ALWAYS_INLINE void ConvertRows(const RgbaImage& image, const Yuv420Plane
 }
 
 #ifdef ZORVANE_CONVERT_AVX2
-__attribute__((target("avx2"))) void ConvertAvx2(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)
+__attribute__((target("avx2"))) void ConvertAvx2(const RgbaRows& image, int y0, int y1, const Yuv420Planes& out,
+                                                 PixelAlpha alpha)
 {
-    ConvertRows(image, out, alpha, GroupAvx2);
+    ConvertRows(image, y0, y1, out, alpha, GroupAvx2);
 }
 #endif
 
 } // namespace
 
-void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)
+void RgbaToYuv420Rows(const RgbaRows& image, int y0, int y1, const Yuv420Planes& out, PixelAlpha alpha)
 {
 #ifdef ZORVANE_CONVERT_AVX2
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) return ConvertAvx2(image, out, alpha);
+    if (avx2) return ConvertAvx2(image, y0, y1, out, alpha);
 #endif
-    ConvertRows(image, out, alpha, Group);
+    ConvertRows(image, y0, y1, out, alpha, Group);
+}
+
+void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)
+{
+    RgbaToYuv420Rows({image.pixels.data(), image.width}, 0, image.height, out, alpha);
 }
 
 } // namespace zorvane::platform

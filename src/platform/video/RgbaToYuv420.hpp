@@ -25,4 +25,14 @@ enum class PixelAlpha { Straight, Premultiplied };
 // Alpha is otherwise ignored. Width and height must be even.
 void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha = PixelAlpha::Straight);
 
+// Rows of an RGBA frame, tightly packed.
+struct RgbaRows {
+    const uint8_t* pixels = nullptr;
+    int width = 0;
+};
+
+// The same for rows [y0, y1) alone (y0 even; y1 even or the frame's height, which is even), so
+// a frame can be converted band by band as it is drawn.
+void RgbaToYuv420Rows(const RgbaRows& image, int y0, int y1, const Yuv420Planes& out, PixelAlpha alpha);
+
 } // namespace zorvane::platform

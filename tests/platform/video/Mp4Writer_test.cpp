@@ -61,10 +61,23 @@ RgbaImage TestFrame(int frameIndex)
     return image;
 }
 
+// A frame converted into one of the encoder's pictures in two bands of rows, as a frame is
+// while it is drawn.
+bool AddAsPicture(Mp4Writer& writer, const RgbaImage& frame, int64_t frameIndex)
+{
+    std::optional<VideoPicture> picture = writer.TakeVideoPicture();
+    if (!picture) return false;
+    picture->ConvertRows(frame.pixels.data(), 16, kHeight);
+    picture->ConvertRows(frame.pixels.data(), 0, 16);
+    return writer.AddVideoPicture(std::move(*picture), frameIndex);
+}
+
 // Feeds frames 0..frameCount-1 and, from audioFromFrame on, the audio, as the engine does on
 // the fixed clock: each frame's samples first, stamped with the frame's first sample, then
 // the frame. With an overlap, every buffer also repeats that many samples of the one before.
-void Record(Mp4Writer& writer, int frameCount, const PcmAudio& audio, int audioFromFrame = 0, int overlap = 0)
+// With pictures, every other frame goes in as a picture.
+void Record(Mp4Writer& writer, int frameCount, const PcmAudio& audio, int audioFromFrame = 0, int overlap = 0,
+            bool pictures = false)
 {
     FixedRecordingClock clock(kRate, audio.sampleRate);
     const int64_t audioStart = clock.AtFrame(audioFromFrame).sampleIndex;
@@ -76,7 +89,8 @@ void Record(Mp4Writer& writer, int frameCount, const PcmAudio& audio, int audioF
             const auto samples = std::span(audio.samples).subspan(from * audio.channels, (to - from) * audio.channels);
             EXPECT_TRUE(writer.AddAudioSamples(samples, audioStart + from));
         }
-        EXPECT_TRUE(writer.AddVideoFrame(TestFrame(f), now.frameIndex));
+        if (pictures && f % 2) EXPECT_TRUE(AddAsPicture(writer, TestFrame(f), now.frameIndex));
+        else EXPECT_TRUE(writer.AddVideoFrame(TestFrame(f), now.frameIndex));
     }
 }
 
@@ -237,13 +251,17 @@ INSTANTIATE_TEST_SUITE_P(Rates, Mp4WriterFormat, ::testing::Values(FormatCase{44
                                     std::to_string(info.param.channels) + "Channels";
                          });
 
+// Frames and pictures converted band by band, mixed, come out in the order fed; pictures
+// taken and dropped unfilled go back to the encoder (taking more than it has would wait).
 TEST(Mp4WriterPictures, DecodeToTheFramesFed)
 {
     const std::string folder = TempFolder("writer_pictures");
     std::string error;
     const auto writer = Mp4Writer::Create(SmallConfig(folder), error);
     ASSERT_NE(writer, nullptr) << error;
-    Record(*writer, 30, testing::SilenceAudio(44100, 2, 1.0));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(writer->TakeVideoPicture().has_value());
+    Record(*writer, 30, testing::SilenceAudio(44100, 2, 1.0), 0, 0, true);
+    EXPECT_FALSE(AddAsPicture(*writer, TestFrame(0), 29)) << "an index not after the last one";
     const FinishResult result = writer->Finish();
     result.Wait();
     ASSERT_TRUE(result.Succeeded()) << result.Error();
