@@ -49,16 +49,24 @@ ZORVANE_ALWAYS_INLINE uint32_t SampleRepeated(const PreparedDraw& d, float u, fl
                            pixel::Load(r1 + x1 * 4), fx, fy);
 }
 
+// Group i of `count` samples; the last may be short, and `out` may be the frame's row.
+ZORVANE_ALWAYS_INLINE void StoreGroup(uint32_t* out, int i, int count, Words samples)
+{
+    if (i + kLanes <= count) lanes::Store(out + i, samples);
+    else std::memcpy(out + i, &samples, static_cast<size_t>(count - i) * 4);
+}
+
 // An unwarped row of an unrotated draw reads one source line: blended once, then a group of
 // samples at a time along it, as the plain path samples.
-ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span, int count, SpanScratch& scratch)
+ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span, int count, uint32_t* out,
+                                     SpanScratch& scratch)
 {
     const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5), last = fu + du * (count - 1);
     const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), ToFixed(span.v), scratch);
     const Sampler sampler(d);
     const Ints steps = Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
     for (int i = 0; i < count; i += kLanes)
-        lanes::Store(scratch.texels.data() + i, SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps));
+        StoreGroup(out, i, count, SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps));
 }
 
 // The 16.16 texel coordinates of the lanes of c (0..1 across `size` texels); whatever a
@@ -84,7 +92,8 @@ ZORVANE_ALWAYS_INLINE bool OneV(const KernelSpan& s)
     return s.count > 0;
 }
 
-ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s, int padded, SpanScratch& scratch)
+ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s, int padded, uint32_t* out,
+                                      SpanScratch& scratch)
 {
     int32_t* fu = scratch.fu.data();
     Ints low = lanes::SplatInt(INT32_MAX), high = lanes::SplatInt(INT32_MIN);
@@ -103,15 +112,14 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
     for (int i = 0; i < padded; i += kLanes) {
         Ints u;
         std::memcpy(&u, fu + i, sizeof u);
-        lanes::Store(scratch.texels.data() + i, SampleLineGroup(sampler, line, u));
+        StoreGroup(out, i, s.count, SampleLineGroup(sampler, line, u));
     }
 }
 
 // Samples at the lanes' coordinates, converted to 16.16 a group at a time.
 ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& s, int padded, bool repeat,
-                                       SpanScratch& scratch)
+                                       uint32_t* out, SpanScratch& scratch)
 {
-    uint32_t* out = scratch.texels.data();
     if (repeat) {
         for (int i = 0; i < s.count; ++i) out[i] = SampleRepeated(d, s.u[i] * d.width, s.v[i] * d.height);
         return;
@@ -155,6 +163,11 @@ ZORVANE_ALWAYS_INLINE void BlendOne(uint32_t p, bool replace, uint8_t* out)
     else if (p != 0) pixel::Store(out, pixel::Over(p, pixel::Load(out)));
 }
 
+ZORVANE_ALWAYS_INLINE uint32_t Covered(uint32_t p, float coverage)
+{
+    return coverage < 1.0f ? pixel::Scale(p, static_cast<uint32_t>(coverage * 256.0f + 0.5f)) : p;
+}
+
 // Opaque groups, the common case, are stored at once.
 ZORVANE_ALWAYS_INLINE void Blend(const uint32_t* in, int count, bool replace, uint8_t* out)
 {
@@ -193,9 +206,7 @@ ZORVANE_ALWAYS_INLINE void BlendPacked(const PreparedDraw& d, const RowSpan& spa
 {
     const Interior interior = InteriorOf(span, count);
     const auto scale = [&](int from, int to) ZORVANE_LAMBDA_INLINE {
-        for (int i = from; i < to; ++i)
-            if (coverage[i] < 1.0f)
-                texels[i] = pixel::Scale(texels[i], static_cast<uint32_t>(coverage[i] * 256.0f + 0.5f));
+        for (int i = from; i < to; ++i) texels[i] = Covered(texels[i], coverage[i]);
     };
     scale(0, interior.first), scale(interior.last, count);
     const uint32_t t[5] = {d.tint[0], d.tint[1], d.tint[2], d.tint[3], d.solid};
@@ -213,6 +224,41 @@ ZORVANE_ALWAYS_INLINE void BlendPacked(const PreparedDraw& d, const RowSpan& spa
     else blend.template operator()<false>();
 }
 
+// Samples of an opaque untinted source stay opaque through the kernel: inside the sprite they
+// replace the frame's pixels, so they are sampled and shaded in the frame's row. The few
+// pixels at the span's edges are kept first and blended under their kernel pixel after.
+constexpr int kKeptEdge = 32;
+struct KeptEdges {
+    Interior interior;
+    uint32_t pixels[kKeptEdge];
+};
+
+ZORVANE_ALWAYS_INLINE bool KeepEdges(const PreparedDraw& d, const RowSpan& span, int count, const uint8_t* out,
+                                     KeptEdges& kept)
+{
+    const Interior in = kept.interior = InteriorOf(span, count);
+    if (!d.texels || d.tintKind != PreparedDraw::Tint::None || !d.command->source.opaque ||
+        in.first + (count - in.last) > kKeptEdge)
+        return false;
+    for (int i = 0; i < in.first; ++i) kept.pixels[i] = pixel::Load(out + i * 4);
+    for (int i = in.last; i < count; ++i) kept.pixels[in.first + i - in.last] = pixel::Load(out + i * 4);
+    return true;
+}
+
+ZORVANE_ALWAYS_INLINE void BlendKeptEdges(const PreparedDraw& d, const KeptEdges& kept, int count,
+                                          const float* coverage, uint8_t* out)
+{
+    const bool replace = d.command->blend == BlendMode::Replace;
+    const auto blend = [&](int i, uint32_t under) ZORVANE_LAMBDA_INLINE {
+        const uint32_t p = Covered(pixel::Load(out + i * 4), coverage[i]);
+        pixel::Store(out + i * 4, under);
+        BlendOne(p, replace, out + i * 4);
+    };
+    const Interior in = kept.interior;
+    for (int i = 0; i < in.first; ++i) blend(i, kept.pixels[i]);
+    for (int i = in.last; i < count; ++i) blend(i, kept.pixels[in.first + i - in.last]);
+}
+
 } // namespace
 
 ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y,
@@ -226,16 +272,20 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     s.textureWidth = d.width;
     s.textureHeight = d.height;
     s.u = scratch.u.data(), s.v = scratch.v.data();
-    s.pixels = scratch.texels.data();
+    uint8_t* out = row + span.x0 * 4;
+    KeptEdges kept;
+    const bool inPlace = KeepEdges(d, span, s.count, out, kept);
+    s.pixels = inPlace ? reinterpret_cast<uint32_t*>(out) : scratch.texels.data();
     const int padded = (s.count + kLanes - 1) / kLanes * kLanes;
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);
     if (!d.texels) std::fill_n(s.pixels, s.count, 0xFFFFFFFFu); // a solid draw samples white
-    else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, scratch);
-    else if (kernel.warp && !kernel.repeat && OneV(s)) SampleOneV(d, s, padded, scratch);
-    else SampleLanes(d, s, padded, kernel.repeat, scratch);
+    else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, s.pixels, scratch);
+    else if (kernel.warp && !kernel.repeat && OneV(s)) SampleOneV(d, s, padded, s.pixels, scratch);
+    else SampleLanes(d, s, padded, kernel.repeat, s.pixels, scratch);
     if (kernel.shade) kernel.shade(s, kernel.params);
-    BlendPacked(d, span, s.pixels, s.count, scratch.coverage.data(), row + span.x0 * 4);
+    if (inPlace) BlendKeptEdges(d, kept, s.count, scratch.coverage.data(), out);
+    else BlendPacked(d, span, s.pixels, s.count, scratch.coverage.data(), out);
 }
 
 } // namespace zorvane::platform

@@ -88,7 +88,7 @@ inline void Fill(uint8_t* out, size_t count, uint32_t value)
 
 // out[i] = a[i] + (b[i] - a[i]) * f / 256 byte by byte, f in 0..256, widened to 16 bits so
 // a texel becomes one 64-bit word of four lanes (see LerpWide); sixteen bytes at a time.
-inline void BlendToWide(const uint8_t* a, const uint8_t* b, uint16_t* out, size_t count, uint32_t f)
+ZORVANE_ALWAYS_INLINE void BlendToWide(const uint8_t* a, const uint8_t* b, uint16_t* out, size_t count, uint32_t f)
 {
     using Bytes = uint8_t __attribute__((vector_size(16)));
     using Words = uint16_t __attribute__((vector_size(32)));

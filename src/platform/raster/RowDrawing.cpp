@@ -1,6 +1,7 @@
 #include "platform/raster/RowDrawing.hpp"
 
 #include "platform/raster/KeptLayer.hpp"
+#include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/Sampler.hpp"
 
@@ -230,7 +231,9 @@ void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, in
 
 } // namespace
 
-const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fuLow, int32_t fuHigh, int32_t fv, SpanScratch& scratch)
+// Built for AVX2 too: a photo's every row goes through here once a frame.
+ZORVANE_LANE_CLONES const uint16_t* BlendedLine(const PreparedDraw& d, int32_t fuLow, int32_t fuHigh, int32_t fv,
+                                                SpanScratch& scratch)
 {
     const Sampler sampler(d);
     const Sampler::Row r = sampler.RowAt(fv);

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <limits>
+#include <string>
 
 namespace zorvane::platform {
 namespace {
@@ -139,6 +140,54 @@ TEST(PixelKernel, LeavesTheDrawsTintAndAlphaToApplyAfterwards)
     EXPECT_NEAR(p[0], 0, 1);
     EXPECT_NEAR(p[1], 64, 1);
     EXPECT_NEAR(p[2], 128, 1);
+}
+
+// An opaque untinted source is sampled and shaded in the frame's row, its edge pixels blended
+// over what was there: pixel for pixel what the same draw gives through a scratch row when
+// its source is not marked opaque, over a destination that changes along every row, in a
+// frame whose width is no multiple of eight.
+TEST(PixelKernel, OpaqueSourcesDrawInTheFrameAsThroughAScratchRow)
+{
+    static const PremulImage texture = Quadrants(24, 20);
+    const struct {
+        const char* name;
+        Affine transform;
+    } placements[] = {
+        {"shifted", Affine::Translation(3.4f, 2.7f)},
+        {"past the right edge", Affine::Translation(20.5f, 1) * Affine::Scaling(1.3f, 1.1f)},
+        {"shrunk", Affine::Translation(0.3f, 0.6f) * Affine::Scaling(0.7f, 0.9f)},
+        {"turned", Affine::Translation(18, 14) * Affine::Rotation(0.6f) * Affine::Translation(-12, -10)},
+    };
+    const struct {
+        const char* name;
+        PixelKernel::SpanFn warp, shade;
+        bool repeat;
+    } kernels[] = {{"shade", nullptr, &Invert, false},
+                   {"warp", &MirrorU, nullptr, false},
+                   {"repeated warp and shade", &Twice, &Invert, true}};
+    for (const auto& placement : placements)
+        for (const auto& k : kernels)
+            for (const BlendMode blend : {BlendMode::SourceOver, BlendMode::Replace}) {
+                SCOPED_TRACE(std::string(placement.name) + ", " + k.name +
+                             (blend == BlendMode::Replace ? ", replacing" : ", over"));
+                DrawCommand command = DrawOf(texture, placement.transform);
+                command.kernel = PixelKernel{k.warp, k.shade, k.repeat, {}};
+                command.kernel->params.values[0] = 1.0f;
+                command.blend = blend;
+                const auto draw = [&](bool opaque) {
+                    FrameBuffer frame(37, 30);
+                    for (int y = 0; y < 30; ++y)
+                        for (int x = 0; x < 37; ++x)
+                            pixel::Store(frame.Row(y) + x * 4, 0xFF000000u | (x * 6) << 16 | (y * 8) << 8 | 90);
+                    command.source.opaque = opaque;
+                    DrawSerial(frame, {&command, 1});
+                    return frame;
+                };
+                const FrameBuffer inFrame = draw(true), throughScratch = draw(false);
+                for (int y = 0; y < 30; ++y)
+                    for (int x = 0; x < 37; ++x)
+                        ASSERT_EQ(At(inFrame, x, y), At(throughScratch, x, y)) << x << ", " << y;
+            }
 }
 
 } // namespace
