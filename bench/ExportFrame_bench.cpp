@@ -77,7 +77,7 @@ BENCHMARK(BM_ExportFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime(
 
 // Mostly clear art alone: argument 0 the overlay frame (256x256 art over the whole frame at
 // 40 %), 1 the theme's cloud at its own size, moved by a fraction of a pixel, 2 the overlay
-// drawn frame after frame as a renderer does, its tinted samples kept. The counter is the
+// drawn frame after frame as a renderer does, its pixels kept. The counter is the
 // share of the art's texels inside its visible runs.
 void BM_ArtDraw(benchmark::State& state)
 {

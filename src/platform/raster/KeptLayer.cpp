@@ -14,13 +14,12 @@ int64_t Area(const IntRect& r)
     return int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
 }
 
-// Unrotated art blended over the frame, drawn at least twice its texel count: keeping its
-// samples saves the sampling, and its texels are few enough to compare every time.
+// Art blended over the frame, drawn at least twice its texel count: keeping its pixels saves
+// the sampling, and its texels are few enough to compare every time.
 bool Qualifies(const PreparedDraw& d)
 {
     const DrawCommand& c = *d.command;
-    return d.texels && d.axisAligned && !c.kernel && c.blend == BlendMode::SourceOver &&
-           !(d.tintKind == PreparedDraw::Tint::None && c.source.opaque) &&
+    return d.texels && !c.kernel && c.blend == BlendMode::SourceOver &&
            int64_t{d.width} * d.height * 2 <= Area(d.bounds);
 }
 
@@ -79,9 +78,9 @@ void KeptLayer::Attach(std::span<PreparedDraw> draws)
     m_idle = 0;
     if (!Same(*best)) return Remember(*best); // kept from the next list on, if it stays
     if (!m_filled) {                          // also again after a list that was not drawn in full
-        m_rows.stride = ptrdiff_t{m_bounds.x1 - m_bounds.x0} * 4;
-        m_rows.x0 = m_bounds.x0, m_rows.y0 = m_bounds.y0;
-        m_fill.assign(static_cast<size_t>(m_rows.stride * (m_bounds.y1 - m_bounds.y0)), 0); // rows not drawn stay clear
+        m_rows.stride = ptrdiff_t{m_bounds.x1} * 4;
+        m_rows.y0 = m_bounds.y0;
+        m_fill.assign(static_cast<size_t>(m_rows.stride * (m_bounds.y1 - m_bounds.y0)), 0);
         m_rows.fill = m_fill.data();
         m_filling = true;
     }
@@ -91,7 +90,7 @@ void KeptLayer::Attach(std::span<PreparedDraw> draws)
 void KeptLayer::Drawn()
 {
     if (!m_filling) return;
-    const int width = m_bounds.x1 - m_bounds.x0, height = m_bounds.y1 - m_bounds.y0;
+    const int width = m_bounds.x1, height = m_bounds.y1 - m_bounds.y0;
     m_rows.visible = VisibleRuns(m_fill.data(), width, height);
     const RunsView view = m_rows.visible.View();
     size_t size = 0;

@@ -16,7 +16,7 @@ namespace zorvane::platform {
 // Draws a list of commands into a frame. The frame is cut into bands of rows; the pool's
 // threads take bands in turn and run every command, in order, on the rows of their band, so
 // one dispatch serves a whole frame and each pixel sees the commands in list order. A large
-// draw of magnified art that comes unchanged list after list keeps its tinted samples.
+// draw of magnified art that comes unchanged list after list keeps its pixels (KeptLayer).
 class Rasterizer {
 public:
     explicit Rasterizer(ThreadPool& pool = ThreadPool::Shared());

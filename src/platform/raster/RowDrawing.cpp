@@ -134,12 +134,10 @@ ZORVANE_ALWAYS_INLINE void ForEachVisibleRange(const PreparedDraw& d, Steps s, i
 }
 
 // Opaque untinted draws (photos) store their samples as they come; the others tint (if they
-// are tinted) and blend in lanes, as they sample along a line or after sampling into scratch,
-// or blend the tinted samples kept from an earlier frame (`kept`: the row's, or null).
+// are tinted) and blend in lanes, as they sample along a line or after sampling into scratch.
 // Blended over the frame, draws of art with clear parts draw only the pixels that can show.
 template <Tint kTint, BlendMode kBlend>
-void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, const KeptRow* kept,
-                      SpanScratch& scratch)
+void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
 {
     const int count = span.i1 - span.i0;
     uint8_t* out = row + span.i0 * 4;
@@ -151,16 +149,6 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
     };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
         SampleInto(d, steps, count, scratch, out);
-    } else if (kBlend == BlendMode::SourceOver && kept && kept->fill && OnOneLine(steps, count)) {
-        uint8_t* fill = kept->fill + (span.i0 - kept->x0) * 4;
-        TintLine(d, RunLine(d, steps, count, scratch), steps.fu, steps.du, count, fill);
-        inParts([&](int a, int b) { BlendRun(fill + a * 4, b - a, out + a * 4); });
-    } else if (kBlend == BlendMode::SourceOver && kept && OnOneLine(steps, count)) {
-        const uint8_t* samples = kept->samples;
-        for (const VisibleRun& r : kept->runs) {
-            BlendRun(samples, r.end - r.begin, row + (kept->x0 + r.begin) * 4);
-            samples += (r.end - r.begin) * 4;
-        }
     } else if (const uint8_t* texels = ExactTexels(Sampler(d), steps, count)) {
         inParts([&](int a, int b) { TintRun(d, texels + a * 4, b - a, out + a * 4); });
     } else if (OnOneLine(steps, count)) {
@@ -185,11 +173,11 @@ void EdgePixel(uint8_t* out, uint32_t s, float coverage)
 }
 
 template <Tint kTint, BlendMode kBlend>
-void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, const KeptRow* kept, SpanScratch& scratch)
+void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
 {
     for (int x = span.x0; x < span.x1; ++x) {
         if (x == span.i0 && span.i1 > span.i0) {
-            TexturedInterior<kTint, kBlend>(d, span, row, kept, scratch);
+            TexturedInterior<kTint, kBlend>(d, span, row, scratch);
             x = span.i1 - 1;
             continue;
         }
@@ -217,15 +205,13 @@ void SolidRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row)
 }
 
 template <BlendMode kBlend>
-void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, int y, SpanScratch& scratch)
+void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
 {
-    const KeptRow keptRow = d.kept ? d.kept->Row(y) : KeptRow{};
-    const KeptRow* kept = d.kept ? &keptRow : nullptr;
     switch (d.tintKind) {
-    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, kept, scratch);
-    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, kept, scratch);
-    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, row, kept, scratch);
-    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, row, kept, scratch);
+    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, scratch);
+    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, scratch);
+    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, row, scratch);
+    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, row, scratch);
     }
 }
 
@@ -263,7 +249,9 @@ uint32_t SampleClamped(const PreparedDraw& d, double u, double v)
     return Sampler(d).At(ToFixed(u), ToFixed(v));
 }
 
-void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
+namespace {
+
+void DrawOwnRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
 {
     const RowSpan span = SpanOfRow(d, y);
     if (span.x1 <= span.x0) return;
@@ -271,8 +259,29 @@ void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
     if (d.command->kernel) DrawKernelRow(d, span, row, y, scratch);
     else if (!d.texels)
         replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
-    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, y, scratch);
-    else TexturedRowFor<BlendMode::SourceOver>(d, span, row, y, scratch);
+    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, scratch);
+    else TexturedRowFor<BlendMode::SourceOver>(d, span, row, scratch);
+}
+
+} // namespace
+
+void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
+{
+    if (!d.kept) return DrawOwnRow(d, row, y, scratch);
+    // A kept draw blended over the frame gives what it gives drawn over its clear layer, then
+    // that layer blended over the frame: drawn there once, it is only blended after.
+    const KeptRows& kept = *d.kept;
+    const int i = y - kept.y0;
+    if (kept.fill) {
+        uint8_t* layer = kept.fill + i * kept.stride;
+        DrawOwnRow(d, layer, y, scratch);
+        return BlendRun(layer + d.bounds.x0 * 4, d.bounds.x1 - d.bounds.x0, row + d.bounds.x0 * 4);
+    }
+    const uint8_t* samples = kept.samples.data() + kept.rowOffset[i];
+    for (const VisibleRun& r : kept.visible.View().Row(i)) {
+        BlendRun(samples, r.end - r.begin, row + r.begin * 4);
+        samples += (r.end - r.begin) * 4;
+    }
 }
 
 } // namespace zorvane::platform

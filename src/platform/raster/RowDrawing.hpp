@@ -29,8 +29,6 @@ void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, 
 // samples. Groups of clear samples leave the destination as it is.
 void TintLineRun(const PreparedDraw& draw, const uint16_t* line, int32_t fu, int32_t du, int count, uint8_t* out);
 void TintRun(const PreparedDraw& draw, const uint8_t* samples, int count, uint8_t* out);
-// As TintLineRun, the tinted samples stored in `out` instead of blended.
-void TintLine(const PreparedDraw& draw, const uint16_t* line, int32_t fu, int32_t du, int count, uint8_t* out);
 // `count` packed premultiplied samples over `out`, as they are.
 void BlendRun(const uint8_t* samples, int count, uint8_t* out);
 // `count` packed premultiplied samples of a run at fu, fu + du, ... and fv, fv + dv, ...

@@ -102,10 +102,11 @@ ZORVANE_ALWAYS_INLINE void SampleRun(const PreparedDraw& d, const uint8_t* sampl
     }
 }
 
-// Calls run.template operator()<tint, replace>() for the draw's tint.
+// Calls run.template operator()<tint, replace>() for the draw's tint and blend mode.
 template <class Run>
-ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, bool replace, Run&& run)
+ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, Run&& run)
 {
+    const bool replace = d.command->blend == BlendMode::Replace;
     switch (d.tintKind) {
     case PreparedDraw::Tint::Mask:
         return replace ? run.template operator()<SpanTint::Mask, true>()
@@ -127,17 +128,8 @@ ZORVANE_ALWAYS_INLINE void ForTint(const PreparedDraw& d, bool replace, Run&& ru
 ZORVANE_LANE_CLONES void TintLineRun(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
                                      uint8_t* out)
 {
-    ForTint(d, d.command->blend == BlendMode::Replace, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
-        LineRun<kTint, kReplace>(d, line, fu, du, count, out);
-    });
-}
-
-ZORVANE_LANE_CLONES void TintLine(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t du, int count,
-                                  uint8_t* out)
-{
-    ForTint(d, true, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
-        LineRun<kTint, kReplace>(d, line, fu, du, count, out);
-    });
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>()
+                   ZORVANE_LAMBDA_INLINE { LineRun<kTint, kReplace>(d, line, fu, du, count, out); });
 }
 
 ZORVANE_LANE_CLONES void SampleSpan(const PreparedDraw& d, const uint16_t* line, int32_t fu, int32_t fv, int32_t du,
@@ -157,9 +149,8 @@ ZORVANE_LANE_CLONES void SampleSpan(const PreparedDraw& d, const uint16_t* line,
 
 ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
 {
-    ForTint(d, d.command->blend == BlendMode::Replace, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
-        SampleRun<kTint, kReplace>(d, samples, count, out);
-    });
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>()
+                   ZORVANE_LAMBDA_INLINE { SampleRun<kTint, kReplace>(d, samples, count, out); });
 }
 
 ZORVANE_LANE_CLONES void BlendRun(const uint8_t* samples, int count, uint8_t* out)

@@ -18,14 +18,15 @@ using testing::DrawOf;
 
 constexpr int kWidth = 96, kHeight = 80;
 
-// A ring of random premultiplied texels, clear inside and out, its rows' runs listed.
+// A ring of random premultiplied texels from the border in, clear in the middle, its rows' runs
+// listed.
 struct Ring {
     explicit Ring(std::mt19937& random) : image{24, 20, std::vector<uint8_t>(24 * 20 * 4)}
     {
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
                 const int edge = std::min({x, y, image.width - 1 - x, image.height - 1 - y});
-                if (edge == 0 || edge > 4) continue;
+                if (edge > 4) continue;
                 uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
                 const auto a = static_cast<uint8_t>(1 + random() % 255);
                 for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random() % (a + 1));
@@ -39,10 +40,10 @@ struct Ring {
     VisibleRuns runs;
 };
 
-// The ring stretched over the frame and a bit past it, at 40 %.
+// The ring stretched over most of the frame, its edges inside, at 40 %.
 DrawCommand Overlay(const Ring& ring)
 {
-    DrawCommand command = DrawOf(ring.image, Affine::Translation(-1.5f, -2.25f) * Affine::Scaling(4.1f, 4.3f));
+    DrawCommand command = DrawOf(ring.image, Affine::Translation(1.5f, 2.25f) * Affine::Scaling(3.7f, 3.6f));
     command.source.visible = ring.runs.View();
     command.tint = {1, 1, 1, 0.4f};
     return command;
@@ -76,6 +77,8 @@ TEST(KeptLayer, FramesStayAsDrawnAfreshWhenTheKeptDrawChanges)
          }},
         {"moved a quarter pixel", [](DrawCommand& c, Ring&) { c.transform.tx += 0.25f; }},
         {"scaled", [](DrawCommand& c, Ring&) { c.transform.d *= 1.01f; }},
+        {"turned", [](DrawCommand& c, Ring&) { c.transform = c.transform * Affine::Rotation(4); }},
+        {"past the frame", [](DrawCommand& c, Ring&) { c.transform.tx -= 6.0f, c.transform.ty += 9.5f; }},
         {"clipped",
          [](DrawCommand& c, Ring&) {
              c.clip = {5, 7, 90, 60};
@@ -157,13 +160,8 @@ TEST(KeptLayer, LeavesDrawsThatDoNotQualifyAlone)
         const char* name;
         std::function<void(DrawCommand&)> change;
     } cases[] = {
-        {"turned", [](DrawCommand& c) { c.transform = c.transform * Affine::Rotation(5); }},
         {"not magnified", [](DrawCommand& c) { c.transform = Affine::Scaling(0.9f, 0.9f); }},
         {"replacing", [](DrawCommand& c) { c.blend = BlendMode::Replace; }},
-        {"opaque, untinted",
-         [](DrawCommand& c) {
-             c.source.opaque = true, c.tint = {1, 1, 1, 1};
-         }},
         {"with a kernel", [](DrawCommand& c) { c.kernel = PixelKernel{}; }},
         {"solid", [](DrawCommand& c) { c.source = {}; }},
     };
