@@ -89,7 +89,8 @@ ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
             lanes::kRamp + static_cast<float>(s.x + i)};
     if constexpr (kShade) {
         const Ints pixels = LoadPart<Ints>(s.pixels + i, n);
-        const bool opaque = Opaque(pixels); // a short group's padding is never opaque
+        // A short group's padding is never opaque, but what the opaque path makes of it is not stored.
+        const bool opaque = s.opaque || Opaque(pixels);
         Unpack(pixels, opaque, g);
         fn(g);
         StorePart(s.pixels + i, Pack(g, pixels, opaque), n);

@@ -49,11 +49,16 @@ ZORVANE_ALWAYS_INLINE uint32_t SampleRepeated(const PreparedDraw& d, float u, fl
                            pixel::Load(r1 + x1 * 4), fx, fy);
 }
 
-// Group i of `count` samples; the last may be short, and `out` may be the frame's row.
-ZORVANE_ALWAYS_INLINE void StoreGroup(uint32_t* out, int i, int count, Words samples)
+// `count` samples a group at a time, sample() handing back the next; the last group may be
+// short, and `out` may be the frame's row.
+template <class Sample>
+ZORVANE_ALWAYS_INLINE void StoreGroups(uint32_t* out, int count, Sample&& sample)
 {
-    if (i + kLanes <= count) lanes::Store(out + i, samples);
-    else std::memcpy(out + i, &samples, static_cast<size_t>(count - i) * 4);
+    int i = 0;
+    for (; i + kLanes <= count; i += kLanes) lanes::Store(out + i, sample(i));
+    if (i == count) return;
+    const Words last = sample(i);
+    std::memcpy(out + i, &last, static_cast<size_t>(count - i) * 4);
 }
 
 // An unwarped row of an unrotated draw reads one source line: blended once, then a group of
@@ -64,9 +69,13 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
     const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5), last = fu + du * (count - 1);
     const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), ToFixed(span.v), scratch);
     const Sampler sampler(d);
-    const Ints steps = Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
-    for (int i = 0; i < count; i += kLanes)
-        StoreGroup(out, i, count, SampleLineGroup(sampler, line, lanes::SplatInt(fu + du * i) + steps));
+    Ints at = lanes::SplatInt(fu) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
+    const Ints step = lanes::SplatInt(du * kLanes);
+    StoreGroups(out, count, [&](int) ZORVANE_LAMBDA_INLINE {
+        const Words samples = SampleLineGroup(sampler, line, at);
+        at += step;
+        return samples;
+    });
 }
 
 // The 16.16 texel coordinates of the lanes of c (0..1 across `size` texels); whatever a
@@ -109,11 +118,8 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
     const uint16_t* line =
         BlendedLine(d, *std::min_element(lows, lows + kLanes), *std::max_element(highs, highs + kLanes), fv, scratch);
     const Sampler sampler(d);
-    for (int i = 0; i < padded; i += kLanes) {
-        Ints u;
-        std::memcpy(&u, fu + i, sizeof u);
-        StoreGroup(out, i, s.count, SampleLineGroup(sampler, line, u));
-    }
+    StoreGroups(out, s.count,
+                [&](int i) ZORVANE_LAMBDA_INLINE { return SampleLineGroup(sampler, line, lanes::Load<Ints>(fu + i)); });
 }
 
 // Samples at the lanes' coordinates, converted to 16.16 a group at a time.
@@ -180,18 +186,16 @@ ZORVANE_ALWAYS_INLINE void Blend(const uint32_t* in, int count, bool replace, ui
     for (; i < count; ++i) BlendOne(in[i], replace, out + i * 4);
 }
 
-// Texture coordinates of the span, and coverage: 1 inside, worked out only at the edges.
+// Texture coordinates of the span, and coverage at its edges (inside it is 1 and not read).
 ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& span, KernelSpan& s, int padded,
                                        float* coverage)
 {
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
-    const Floats one = Splat(1.0f);
     for (int i = 0; i < padded; i += kLanes) {
         const Floats k = lanes::kRamp + static_cast<float>(i);
         lanes::Store(s.u + i, u0 + du * k);
         lanes::Store(s.v + i, v0 + dv * k);
-        lanes::Store(coverage + i, one);
     }
     for (int i = 0; i < s.count; ++i) {
         if (span.x0 + i == span.i0 && span.i1 > span.i0) i = span.i1 - span.x0;
@@ -276,6 +280,7 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     KeptEdges kept;
     const bool inPlace = KeepEdges(d, span, s.count, out, kept);
     s.pixels = inPlace ? reinterpret_cast<uint32_t*>(out) : scratch.texels.data();
+    s.opaque = !d.texels || d.command->source.opaque;
     const int padded = (s.count + kLanes - 1) / kLanes * kLanes;
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);

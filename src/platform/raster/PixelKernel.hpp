@@ -24,6 +24,7 @@ struct KernelSpan {
     float* u = nullptr;
     float* v = nullptr;
     uint32_t* pixels = nullptr;
+    bool opaque = false; // every sample's alpha is 255 (an opaque source or a solid draw)
 };
 
 // A per-pixel effect plugged into a draw. Each function runs once per row span, never once
