@@ -118,6 +118,7 @@ TEST(KeptLayer, FramesStayAsDrawnAfreshWhenTheKeptDrawChanges)
     }
 }
 
+// Points into `commands`, which must outlive what it gives.
 std::vector<PreparedDraw> Prepared(const std::vector<DrawCommand>& commands)
 {
     std::vector<PreparedDraw> out;
@@ -169,9 +170,10 @@ TEST(KeptLayer, LeavesDrawsThatDoNotQualifyAlone)
         SCOPED_TRACE(c.name);
         DrawCommand command = Overlay(ring);
         c.change(command);
+        const std::vector<DrawCommand> commands = {command};
         KeptLayer layer;
         for (int i = 0; i < 3; ++i) {
-            std::vector<PreparedDraw> draws = Prepared({command});
+            std::vector<PreparedDraw> draws = Prepared(commands);
             ASSERT_EQ(draws.size(), 1u);
             layer.Attach(draws);
             layer.Drawn();
