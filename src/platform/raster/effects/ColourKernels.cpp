@@ -87,32 +87,48 @@ constexpr Palette kGold{
 constexpr Palette kIce{
     {{0.03f, 0.12f, 0.30f}, {0.36f, 0.64f, 0.88f}, {0.80f, 0.93f, 1.0f}, {0.97f, 0.99f, 1.0f}}, 0.35f, 0.75f};
 
-// Gold depends on brightness alone: tabulated once, RGB8 at kToneSteps brightnesses from 0
-// to 1, and read back with one gather instead of a long chain of maths per pixel.
+// Gold depends on brightness alone: tabulated once at kToneSteps brightnesses from 0 to 1,
+// each tone rounded to RGB8 and kept as the straight colour lanes it unpacks to, with a spare
+// lane: a group reads each pixel's tone as one 16-byte row, and eight rows turn into three lanes.
 constexpr int kToneSteps = 1024;
+using Tone = float __attribute__((vector_size(16)));
 
-ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const uint32_t* table, Floats brightness)
+ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const Tone* table, Floats brightness)
 {
-    int32_t at[kLanes];
-    const Ints index = ToInts(Clamp01(brightness) * (kToneSteps - 1.0f) + 0.5f);
+    // Clamped as whole numbers, which takes half the steps: the same index for a brightness
+    // within 0..1, and unpacked colours give no brightness below 0 nor above 255.
+    Ints index = ToInts(brightness * (kToneSteps - 1.0f) + 0.5f);
+    index = index < 0 ? 0 : index;
+    index = index > kToneSteps - 1 ? kToneSteps - 1 : index;
+    uint32_t at[kLanes]; // unsigned: no widening of each index before its load
     std::memcpy(at, &index, sizeof at);
-    const Ints c =
-        reinterpret_cast<Ints>(lanes::Gather<Words>([&](int k) ZORVANE_LAMBDA_INLINE { return table[at[k]]; }));
-    const auto channel = [&](int shift) ZORVANE_LAMBDA_INLINE { return ToFloats(c >> shift & 0xFF) * (1.0f / 255.0f); };
-    return {channel(0), channel(8), channel(16)};
+    // Rows k and k + 4 side by side, then a four by four turn within each half.
+    const auto pair = [&](int k) ZORVANE_LAMBDA_INLINE {
+        return __builtin_shufflevector(table[at[k]], table[at[k + 4]], 0, 1, 2, 3, 4, 5, 6, 7);
+    };
+    const Floats a = pair(0), b = pair(1), c = pair(2), d = pair(3);
+    const Floats abLow = __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Floats abHigh = __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
+    const Floats cdLow = __builtin_shufflevector(c, d, 0, 8, 1, 9, 4, 12, 5, 13);
+    const Floats cdHigh = __builtin_shufflevector(c, d, 2, 10, 3, 11, 6, 14, 7, 15);
+    return {__builtin_shufflevector(abLow, cdLow, 0, 1, 8, 9, 4, 5, 12, 13),
+            __builtin_shufflevector(abLow, cdLow, 2, 3, 10, 11, 6, 7, 14, 15),
+            __builtin_shufflevector(abHigh, cdHigh, 0, 1, 8, 9, 4, 5, 12, 13)};
 }
 
 // Brightness bent by a ripple, as polished metal throws back light, in the gold palette.
-const uint32_t* GoldTones()
+const Tone* GoldTones()
 {
-    static const std::vector<uint32_t> table = [] {
-        std::vector<uint32_t> t(kToneSteps);
+    static const std::vector<Tone> table = [] {
+        std::vector<Tone> t(kToneSteps);
         for (int i = 0; i < kToneSteps; i += kLanes) {
             const Floats l = (kRamp + static_cast<float>(i)) * (1.0f / (kToneSteps - 1));
             const PaletteColour c = Lookup(kGold, Clamp01(Smooth(l) + 0.12f * SinTurns(l * 2.0f)));
-            const auto channel = [](Floats v) ZORVANE_LAMBDA_INLINE { return ToInts(Clamp01(v) * 255.0f + 0.5f); };
-            const Ints packed = channel(c.r) | channel(c.g) << 8 | channel(c.b) << 16;
-            for (int k = 0; k < kLanes; ++k) t[static_cast<size_t>(i + k)] = static_cast<uint32_t>(packed[k]);
+            const auto channel = [](Floats v) ZORVANE_LAMBDA_INLINE {
+                return ToFloats(ToInts(Clamp01(v) * 255.0f + 0.5f)) * (1.0f / 255.0f);
+            };
+            const Floats r = channel(c.r), g = channel(c.g), b = channel(c.b);
+            for (int k = 0; k < kLanes; ++k) t[static_cast<size_t>(i + k)] = Tone{r[k], g[k], b[k], 0.0f};
         }
         return t;
     }();
@@ -125,7 +141,7 @@ ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
     const auto values = UnpackParams<GoldValues>(params);
     const float sweep = params.time * values.sheenSpeed;
     const Floats amount = Splat(values.amount);
-    const uint32_t* tones = GoldTones();
+    const Tone* tones = GoldTones();
     // The sheen is a slow wave across the sprite, worked out as a smooth field; sharpened to
     // the sixth power afterwards, its errors grow sixfold, so it counts as six times as fast.
     ShadeGroupsSmooth<1>(
