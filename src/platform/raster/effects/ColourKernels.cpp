@@ -102,18 +102,22 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const Tone* table, Floats brightness)
     index = index > kToneSteps - 1 ? kToneSteps - 1 : index;
     uint32_t at[kLanes]; // unsigned: no widening of each index before its load
     std::memcpy(at, &index, sizeof at);
-    // Rows k and k + 4 side by side, then a four by four turn within each half.
-    const auto pair = [&](int k) ZORVANE_LAMBDA_INLINE {
-        return __builtin_shufflevector(table[at[k]], table[at[k + 4]], 0, 1, 2, 3, 4, 5, 6, 7);
+    // Four rows at a time turned into four lanes of each channel, in halves of four lanes so
+    // that a processor without eight-lane vectors turns them with its own shuffles too.
+    const auto half = [&](int first, int lane) ZORVANE_LAMBDA_INLINE {
+        const Tone a = table[at[first]], b = table[at[first + 1]];
+        const Tone c = table[at[first + 2]], d = table[at[first + 3]];
+        const Tone abLow = __builtin_shufflevector(a, b, 0, 4, 1, 5), cdLow = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+        if (lane == 2)
+            return __builtin_shufflevector(__builtin_shufflevector(a, b, 2, 6, 3, 7),
+                                           __builtin_shufflevector(c, d, 2, 6, 3, 7), 0, 1, 4, 5);
+        return lane == 0 ? __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5)
+                         : __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
     };
-    const Floats a = pair(0), b = pair(1), c = pair(2), d = pair(3);
-    const Floats abLow = __builtin_shufflevector(a, b, 0, 8, 1, 9, 4, 12, 5, 13);
-    const Floats abHigh = __builtin_shufflevector(a, b, 2, 10, 3, 11, 6, 14, 7, 15);
-    const Floats cdLow = __builtin_shufflevector(c, d, 0, 8, 1, 9, 4, 12, 5, 13);
-    const Floats cdHigh = __builtin_shufflevector(c, d, 2, 10, 3, 11, 6, 14, 7, 15);
-    return {__builtin_shufflevector(abLow, cdLow, 0, 1, 8, 9, 4, 5, 12, 13),
-            __builtin_shufflevector(abLow, cdLow, 2, 3, 10, 11, 6, 7, 14, 15),
-            __builtin_shufflevector(abHigh, cdHigh, 0, 1, 8, 9, 4, 5, 12, 13)};
+    const auto channel = [&](int lane) ZORVANE_LAMBDA_INLINE {
+        return __builtin_shufflevector(half(0, lane), half(4, lane), 0, 1, 2, 3, 4, 5, 6, 7);
+    };
+    return {channel(0), channel(1), channel(2)};
 }
 
 // Brightness bent by a ripple, as polished metal throws back light, in the gold palette.
