@@ -15,6 +15,11 @@ struct Rgba {
 bool WritePng(const std::string& path, int width, int height, const std::function<Rgba(int, int)>& colour);
 // A fresh, empty folder under the test temp dir.
 std::string TempFolder(const std::string& name);
+
+// Runs step until done() holds, for up to two minutes; false if it never does. For a wait on
+// another thread's work (a video finishing on the writer's threads): a loaded machine may
+// starve those threads for a while, so a count of steps would not do as the bound.
+bool StepUntil(const std::function<bool()>& done, const std::function<void()>& step);
 // The names of a folder's entries, sorted.
 [[nodiscard]] std::vector<std::string> FolderNames(const std::string& folder);
 // A file's whole contents; empty when it cannot be read.

@@ -102,9 +102,7 @@ protected:
     // Steps until the save has ended (handed over or failed); false if it never does.
     bool RunUntilSaveEnds(size_t saves = 1)
     {
-        // Each idle frame is cheap; the bound only stops a save that never ends.
-        for (int i = 0; i < 200000 && saved.size() + failures.size() < saves; ++i) world->Frames(1);
-        return saved.size() + failures.size() >= saves;
+        return StepUntil([&] { return saved.size() + failures.size() >= saves; }, [&] { world->Frames(1); });
     }
     [[nodiscard]] int64_t FrameOf(const std::string& text) const
     {

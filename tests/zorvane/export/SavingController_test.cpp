@@ -352,8 +352,7 @@ TEST(EditSceneSave, RecordsTheCompositionAndHandsTheFileToTheShareScreen)
     run->Host().onHandOff = [&](std::string_view method, std::string_view text) {
         if (method == "openShareActivity") shared = text;
     };
-    for (int i = 0; i < 200000 && shared.empty(); ++i) run->RunFrame();
-    ASSERT_FALSE(shared.empty());
+    ASSERT_TRUE(testing::StepUntil([&] { return !shared.empty(); }, [&] { run->RunFrame(); }));
 
     for (const std::string& line : log.lines) EXPECT_NE(line.rfind("Scene ", 0), 0u) << line;
     EXPECT_TRUE(log.Contains("Image count 2"));
