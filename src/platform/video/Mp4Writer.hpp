@@ -24,9 +24,10 @@ class AacEncoder;
 class H264Encoder;
 class Mp4Muxer;
 
-// Writes one MP4 (H.264 High in yuv420p, AAC-LC, index at the front) from RGBA frames and
-// float samples stamped by a RecordingClock. Behind a queue of config.videoQueueFrames frames
-// one thread converts RGBA to YUV and another feeds x264; audio encodes on a third, so no
+// Writes one MP4 (H.264 High in yuv420p, AAC-LC, index at the front) from frames and float
+// samples stamped by a RecordingClock. Frames come as the encoder's pictures, converted by the
+// caller as it draws, or as RGBA images; behind a queue of config.videoQueueFrames of them one
+// thread converts the images to YUV and another feeds x264; audio encodes on a third, so no
 // stage waits for another and the caller only queues. The file is written under the temporary
 // name of a RecordingFile and published under a free final name once complete: a failure, or
 // destroying the writer before Finish, leaves neither. One thread gives the frames, one (maybe another) the
