@@ -58,6 +58,15 @@ public:
         return *this;
     }
 
+    // A field with its own reader, for a value kept in another form than the scene gives.
+    TypeBuilder& Reads(const char* name, std::function<bool(T&, const nlohmann::json&, SceneContext&)> read)
+    {
+        m_info.fields[name] = FieldInfo{[read](Component& c, const nlohmann::json& j, SceneContext& ctx) {
+            return read(static_cast<T&>(c), j, ctx);
+        }};
+        return *this;
+    }
+
     TypeBuilder& Op(const char* name, void (T::*fn)())
     {
         return Add(name, ArgKind::None, [fn](T& t, const Argument&) { (t.*fn)(); });
