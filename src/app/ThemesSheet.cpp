@@ -10,6 +10,7 @@
 #include "platform/raster/PngFile.hpp"
 #include "platform/raster/TextRenderer.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/themes/ThemeCatalogue.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,31 +25,6 @@ using engine::GameObject;
 
 constexpr int kColumns = 6, kRows = 3, kTileWidth = 240, kTileHeight = 427, kLabelHeight = 40;
 constexpr int kCellHeight = kTileHeight + kLabelHeight;
-
-struct SheetTheme {
-    const char* hostName; // the name the host opens it by
-    const char* folder;   // themes/<folder>/<folder>.json
-};
-
-constexpr std::array<SheetTheme, 17> kSheetThemes{{
-    {"Lovely Rain", "LovelyRain"},
-    {"Love", "Love"},
-    {"Gokulashtami", "Gokulashtami"},
-    {"Eid", "Eid"},
-    {"Mahadev", "Mahadev"},
-    {"Jesus", "Jesus"},
-    {"Star Birthday", "StarBirthday"},
-    {"Neon Birthday", "NeonBirthday"},
-    {"Birthday Ribbon", "BirthdayRibbon"},
-    {"Candy Birthday", "CandyBirthday"},
-    {"Dotted Border", "DottedBorder"},
-    {"Heartly Border", "HeartlyBorder"},
-    {"Taj Mahal", "TajMahal"},
-    {"Eiffel Tower", "EiffelTower"},
-    {"Baby", "Baby"},
-    {"Baby Balloons", "BabyBalloons"},
-    {"Girly Fashion", "GirlyFashion"},
-}};
 
 GameObject& AddObject(engine::Scene& scene, GameObject* parent, const char* name)
 {
@@ -76,7 +52,7 @@ void CopyTile(const platform::RgbaImage& tile, int index, platform::RgbaImage& s
 }
 
 // The theme's name in white on the sheet's dark strip under its tile.
-void DrawLabel(platform::TextRenderer& text, const char* name, int index, platform::RgbaImage& sheet)
+void DrawLabel(platform::TextRenderer& text, const std::string& name, int index, platform::RgbaImage& sheet)
 {
     platform::TextStyle style;
     style.sizePx = 22.0f;
@@ -143,8 +119,8 @@ std::unique_ptr<ThemesStage> ThemesStage::Build(const std::string& assetDirector
     image.size = {720.0f, 1280.0f};
     image.preserveAspect = true;
     GameObject& portion = AddObject(scene, &AddCanvas(scene, "ThemeUI", 1), "ThemePortion");
-    for (size_t i = 0; i < kSheetThemes.size(); ++i) {
-        const std::string folder = kSheetThemes[i].folder;
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i) {
+        const std::string folder(kThemeCatalogue[i].folder);
         auto theme = engine::SceneReader::InstantiateFile(assetDirectory + "/themes/" + folder + "/" + folder + ".json",
                                                           error, assetDirectory);
         if (!theme) return nullptr;
@@ -155,9 +131,9 @@ std::unique_ptr<ThemesStage> ThemesStage::Build(const std::string& assetDirector
     return stage;
 }
 
-const char* ThemesStage::HostName(int index)
+std::string_view ThemesStage::HostName(int index)
 {
-    return kSheetThemes.at(static_cast<size_t>(index)).hostName;
+    return kThemeCatalogue.at(static_cast<size_t>(index)).hostName;
 }
 
 bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
@@ -180,13 +156,13 @@ bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     for (size_t i = 3; i < sheet.pixels.size(); i += 4) sheet.pixels[i] = 255;
     const int frames = std::max(1, static_cast<int>(std::lround(options.atSeconds * 30.0)));
-    for (size_t i = 0; i < kSheetThemes.size(); ++i) {
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i) {
         stage->Theme(static_cast<int>(i)).SetActive(true);
         for (int f = 0; f < frames; ++f) engine.Step();
         renderer.Render(engine, stage->Camera(), frame);
         frame.CopyTo(tile);
         CopyTile(tile, static_cast<int>(i), sheet);
-        DrawLabel(labels, kSheetThemes[i].hostName, static_cast<int>(i), sheet);
+        DrawLabel(labels, std::string(kThemeCatalogue[i].hostName), static_cast<int>(i), sheet);
         stage->Theme(static_cast<int>(i)).SetActive(false);
     }
     return platform::WritePng(sheet, options.outputPath, error);
