@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Command.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,5 +22,10 @@ struct BeatsOptions {
 
 // `zorvane beats`: what the beat detector hears. Returns the process exit code.
 int RunBeats(const BeatsOptions& options);
+
+class BeatsCommand final : public CommandWith<BeatsOptions, RunBeats> {
+public:
+    explicit BeatsCommand(CLI::App& app);
+};
 
 } // namespace zorvane::app

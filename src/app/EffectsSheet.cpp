@@ -4,11 +4,13 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/raster/PngFile.hpp"
 #include "zorvane/effects/EffectsController.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace zorvane::app {
@@ -123,6 +125,23 @@ bool WriteEffectsSheet(const std::string& photoPath, const std::string& outPath,
         CopyTile(tile, static_cast<int>(i), sheet);
     }
     return platform::WritePng(sheet, outPath, error);
+}
+
+EffectsCommand::EffectsCommand(CLI::App& app)
+{
+    m_command = app.add_subcommand("effects", "a contact sheet of the twenty effect options on one photo");
+    m_command->add_option("photo", m_photoPath, "photo file")->required();
+    m_command->add_option("-o", m_outputPath, "output PNG")->required();
+}
+
+int EffectsCommand::Run() const
+{
+    // The module's log lines (its handlers log as they run) are not the sheet's business.
+    platform::Log::SetSink(nullptr);
+    std::string error;
+    if (WriteEffectsSheet(m_photoPath, m_outputPath, error)) return 0;
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    return 2;
 }
 
 } // namespace zorvane::app

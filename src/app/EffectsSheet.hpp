@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Command.hpp"
+
 #include <string>
 
 namespace zorvane::app {
@@ -12,5 +14,16 @@ inline constexpr double kEffectsSheetSeconds = 1.5;
 // the 720x1280 screen with the option's name, five tiles across and four down, as one PNG.
 // False, with `error` set, when the photo cannot be read or the sheet cannot be written.
 [[nodiscard]] bool WriteEffectsSheet(const std::string& photoPath, const std::string& outPath, std::string& error);
+
+// `zorvane effects PHOTO -o sheet.png`.
+class EffectsCommand final : public Command {
+public:
+    explicit EffectsCommand(CLI::App& app);
+    [[nodiscard]] int Run() const override;
+
+private:
+    std::string m_photoPath;
+    std::string m_outputPath;
+};
 
 } // namespace zorvane::app

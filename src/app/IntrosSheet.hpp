@@ -1,6 +1,6 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include "app/Command.hpp"
 
 #include <string>
 
@@ -16,15 +16,12 @@ inline constexpr double kIntrosSheetSeconds = 2.0;
 [[nodiscard]] bool WriteIntrosSheet(const std::string& assetDirectory, const std::string& outPath, std::string& error);
 
 // `zorvane intros -o sheet.png`.
-class IntrosCommand {
+class IntrosCommand final : public Command {
 public:
     IntrosCommand(CLI::App& app, std::string assetDirectory);
-
-    [[nodiscard]] bool Parsed() const { return m_command->parsed(); }
-    [[nodiscard]] int Run() const;
+    [[nodiscard]] int Run() const override;
 
 private:
-    CLI::App* m_command = nullptr;
     std::string m_assetDirectory;
     std::string m_outputPath;
 };

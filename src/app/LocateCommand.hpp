@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 
 #include <string>
@@ -17,5 +18,10 @@ struct LocateOptions {
 // per path ("PATH X Y WIDTH HEIGHT", pixels from the top left, X and Y the centre), so a session's
 // touches or a desktop test's clicks can aim at them.
 [[nodiscard]] int RunLocate(const LocateOptions& options);
+
+class LocateCommand final : public CommandWith<LocateOptions, RunLocate> {
+public:
+    LocateCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app

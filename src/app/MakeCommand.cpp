@@ -499,4 +499,36 @@ int RunMake(const MakeOptions& options)
     return outcome.exitCode != kExitOk ? outcome.exitCode : sessionProblem.empty() ? kExitOk : kExitNoVideo;
 }
 
+MakeCommand::MakeCommand(CLI::App& app, const std::string& assetDirectory)
+{
+    MakeOptions& make = m_options;
+    make.assetDirectory = assetDirectory;
+    m_command = app.add_subcommand("make", "make a finished video from a song and photos");
+    m_command->add_option("song", make.song, "song file (MP3, M4A, OGG, FLAC, WAV...)");
+    m_command->add_option("photos", make.photos, "photo files (JPEG, PNG, WebP, HEIF), in order");
+    m_command->add_option("--theme", make.theme, "theme, by the host's name (\"Lovely Rain\")");
+    m_command->add_option("--effect", make.effect, "effect, by its label (\"Gold\")");
+    m_command->add_option("--intro", make.intro, "intro, by name (\"ClassicTheme\") or label (\"classic\")");
+    m_command->add_option("--text1", make.text1, "the intro's first line");
+    m_command->add_option("--text2", make.text2, "the intro's second line (two-line intros)");
+    m_command->add_option("--caption", make.caption, "the theme's caption");
+    m_command->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
+    m_command->add_option("--profile-image", make.profileImage, "picture on the profile badge");
+    m_command->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
+    m_command->add_option("--width", make.width, "the phone screen's width in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(1, kMaxScreenSide));
+    m_command->add_option("--height", make.height, "the phone screen's height in pixels")
+        ->capture_default_str()
+        ->check(CLI::Range(1, kMaxScreenSide));
+    m_command->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
+    m_command->add_flag("--force", make.force, "replace the -o file if it exists");
+    m_command->add_flag("--quiet", make.quiet, "no progress bar");
+    m_command->add_flag("--verbose", make.verbose, "the module's log on standard error too");
+    m_command->add_option("--log", make.logPath, "the module's log file (default: beside the video)");
+    m_command->add_option("--seed", make.seed, "seed of the random source")->capture_default_str();
+    m_command->add_option("--assets", make.assetDirectory, "asset folder")->capture_default_str();
+    m_command->add_flag("--list", make.list, "print the theme, effect and intro names");
+}
+
 } // namespace zorvane::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 
 #include <string>
@@ -39,5 +40,10 @@ int RunMake(const MakeOptions& options);
 // The names `make` accepts, one list per kind, as `zorvane make --list` prints them.
 [[nodiscard]] std::vector<std::string> ThemeNames();
 [[nodiscard]] std::vector<std::string> EffectLabels(const std::string& assetDirectory);
+
+class MakeCommand final : public CommandWith<MakeOptions, RunMake> {
+public:
+    MakeCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 
 #include <string>
@@ -17,5 +18,10 @@ struct SnapshotOptions {
 // `zorvane snapshot`: runs the module headless up to a time and writes the frame the
 // recording camera sees then. Returns the process exit code.
 int RunSnapshot(const SnapshotOptions& options);
+
+class SnapshotCommand final : public CommandWith<SnapshotOptions, RunSnapshot> {
+public:
+    SnapshotCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app
