@@ -44,7 +44,7 @@ public:
 
     GameObject* FindObject(std::string_view path) override
     {
-        if (!m_setup.prefabDirectory.empty() || m_prefabRoot) {
+        if (!m_setup.prefabDirectory.empty()) {
             if (roots.empty()) return nullptr;
             return path == "." ? roots.front() : roots.front()->Find(path);
         }
@@ -68,9 +68,6 @@ public:
         m_deferred.clear();
     }
 
-    // Paths in an in-memory prefab are relative to its root, as in a prefab file.
-    void TreatAsPrefab() { m_prefabRoot = true; }
-
     std::unique_ptr<GameObject> Build(const json& node, const std::string& where);
 
     std::vector<GameObject*> roots;
@@ -85,7 +82,6 @@ private:
     void ApplyOverrides(const json& overrides, GameObject& root, const std::string& where);
 
     ReaderSetup m_setup;
-    bool m_prefabRoot = false;
     std::vector<std::function<void()>> m_deferred;
 };
 
@@ -304,15 +300,6 @@ std::unique_ptr<Scene> SceneReader::Read(const json& document, const std::string
         if (auto object = reader.Build(node, "")) scene->AddRoot(std::move(object));
     reader.ResolveAll();
     return scene;
-}
-
-std::unique_ptr<GameObject> SceneReader::Instantiate(const json& object, const std::string& origin)
-{
-    Reader reader({origin, DefaultRootDirectory(), {}, 0});
-    reader.TreatAsPrefab();
-    auto root = reader.Build(object, "");
-    reader.ResolveAll();
-    return root;
 }
 
 std::unique_ptr<GameObject> SceneReader::InstantiateFile(const std::string& path, std::string& error,

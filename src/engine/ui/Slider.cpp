@@ -14,11 +14,6 @@ void Slider::SetValue(float newValue)
     onValueChanged.Invoke(value);
 }
 
-void Slider::SetValueWithoutNotify(float newValue)
-{
-    value = std::clamp(newValue, minValue, maxValue);
-}
-
 void Slider::Reflect()
 {
     Registry::Define<Slider>("Slider")

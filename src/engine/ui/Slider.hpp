@@ -17,7 +17,6 @@ public:
     [[nodiscard]] float Value() const { return value; }
     // Clamped to the range; the event fires only when the value changes.
     void SetValue(float newValue);
-    void SetValueWithoutNotify(float newValue);
 };
 
 } // namespace zorvane::engine
