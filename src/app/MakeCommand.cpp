@@ -344,9 +344,9 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
     }
     if (!options.effect.empty()) {
         const std::vector<ScreenMap::Option> effects = EffectOptions(edit);
-        std::vector<NamedChoice> choices;
-        for (const ScreenMap::Option& option : effects) choices.push_back({option.label, {}});
-        const auto label = MatchName(options.effect, choices);
+        std::vector<std::string> labels;
+        for (const ScreenMap::Option& option : effects) labels.push_back(option.label);
+        const auto label = MatchName(options.effect, EffectNameChoices(labels));
         if (!label) return Fail("unknown effect '" + options.effect + "' (zorvane make --list shows the names)"), false;
         for (const ScreenMap::Option& option : effects)
             if (option.label == *label) session.ShowAndTap(edit, option.path);
@@ -413,7 +413,7 @@ std::vector<std::string> ThemeNames()
     return ThemeController::HostThemeNames();
 }
 
-std::vector<std::string> EffectLabels(const std::string& assetDirectory)
+std::vector<EffectChoice> EffectChoices(const std::string& assetDirectory)
 {
     const platform::Log::Sink previous = platform::Log::SetSink(nullptr);
     RegisterModuleTypes();
@@ -422,10 +422,25 @@ std::vector<std::string> EffectLabels(const std::string& assetDirectory)
     config.spriteLoader = [](std::string_view) { return engine::SpritePtr(); };
     engine::Engine engine(std::move(config));
     std::string error;
-    std::vector<std::string> labels;
+    std::vector<EffectChoice> choices;
     if (auto scene = ReadSceneNamed(assetDirectory + "/scenes", "EditScene", error))
-        for (const ScreenMap::Option& option : EffectOptions(*scene)) labels.push_back(option.label);
+        for (const ScreenMap::Option& option : EffectOptions(*scene))
+            choices.push_back({option.label, option.operation});
     platform::Log::SetSink(previous);
+    return choices;
+}
+
+std::vector<NamedChoice> EffectNameChoices(const std::vector<std::string>& labels)
+{
+    std::vector<NamedChoice> choices;
+    for (const std::string& label : labels) choices.push_back({label, EffectAliases(label)});
+    return choices;
+}
+
+std::vector<std::string> EffectLabels(const std::string& assetDirectory)
+{
+    std::vector<std::string> labels;
+    for (const EffectChoice& choice : EffectChoices(assetDirectory)) labels.push_back(choice.label);
     return labels;
 }
 

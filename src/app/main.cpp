@@ -72,7 +72,7 @@ int Main(int argc, char** argv)
     SnapshotCommand snapshot(app, assets);
     RenderCommand render(app, assets);
     MakeCommand make(app, assets);
-    EffectsCommand effects(app);
+    EffectsCommand effects(app, assets);
     BundleCommand bundle(app);
     ThemesCommand themes(app, assets);
     IntrosCommand intros(app, assets);

@@ -44,7 +44,7 @@ struct GoldValues {
 
 struct GrassValues {
     float speed = 1.0f; // sway frequency factor
-    float bend = 1.0f;  // sway amplitude factor; the bottom edge stays rooted
+    float bend = 2.0f;  // sway amplitude factor; the bottom edge stays rooted
 };
 
 struct HeatValues {
