@@ -1,5 +1,7 @@
 #include "app/ThemesSheet.hpp"
 
+#include "app/SheetLabel.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneReader.hpp"
 #include "engine/render/SceneRenderer.hpp"
@@ -49,25 +51,6 @@ void CopyTile(const platform::RgbaImage& tile, int index, platform::RgbaImage& s
     for (int y = 0; y < kTileHeight; ++y)
         std::memcpy(&sheet.pixels[(static_cast<size_t>(y0 + y) * sheet.width + x0) * 4],
                     &tile.pixels[static_cast<size_t>(y) * rowBytes], rowBytes);
-}
-
-// The theme's name in white on the sheet's dark strip under its tile.
-void DrawLabel(platform::TextRenderer& text, const std::string& name, int index, platform::RgbaImage& sheet)
-{
-    platform::TextStyle style;
-    style.sizePx = 22.0f;
-    style.boxWidth = kTileWidth;
-    style.boxHeight = kLabelHeight;
-    std::string error;
-    const auto label = text.Render(name, false, style, error);
-    if (!label) return;
-    const int x0 = index % kColumns * kTileWidth, y0 = index / kColumns * kCellHeight + kTileHeight;
-    for (int y = 0; y < kLabelHeight; ++y)
-        for (int x = 0; x < kTileWidth; ++x) {
-            const uint8_t* src = &label->pixels[(static_cast<size_t>(y) * kTileWidth + x) * 4];
-            uint8_t* dst = &sheet.pixels[(static_cast<size_t>(y0 + y) * sheet.width + x0 + x) * 4];
-            for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(src[c] + dst[c] * (255 - src[3]) / 255);
-        }
 }
 
 } // namespace
@@ -162,7 +145,9 @@ bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
         renderer.Render(engine, stage->Camera(), frame);
         frame.CopyTo(tile);
         CopyTile(tile, static_cast<int>(i), sheet);
-        DrawLabel(labels, std::string(kThemeCatalogue[i].hostName), static_cast<int>(i), sheet);
+        // The theme's name on the sheet's dark strip under its tile.
+        DrawSheetLabel(labels, std::string(kThemeCatalogue[i].hostName), static_cast<int>(i) % kColumns * kTileWidth,
+                       static_cast<int>(i) / kColumns * kCellHeight + kTileHeight, kTileWidth, kLabelHeight, sheet);
         stage->Theme(static_cast<int>(i)).SetActive(false);
     }
     return platform::WritePng(sheet, options.outputPath, error);
