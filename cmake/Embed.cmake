@@ -1,5 +1,6 @@
 # The module as a shared library a host app links: one C header (include/zorvane/zorvane.h),
 # the JNI layer when a JDK's headers are found, and nothing else exported.
+include(GNUInstallDirs)
 file(GLOB EMBED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/*.cpp)
 # FindJNI does not look where Debian's javac lives unless told: start from the javac on PATH.
 find_program(ZORVANE_JAVAC javac)
@@ -33,10 +34,15 @@ if(JNI_INCLUDE_DIRS)
 endif()
 target_link_libraries(zorvane_embed PRIVATE zorvane_module)
 target_compile_definitions(zorvane_embed PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
-# Every symbol resolved at link time, and only the API exported: the static layers' symbols
-# stay inside, so a host's own copy of a library cannot collide with ours.
-target_link_options(zorvane_embed PRIVATE LINKER:-z,defs LINKER:--exclude-libs,ALL
+# Only the API exported: the static layers' symbols stay inside, so a host's own copy of a
+# library cannot collide with ours. Every symbol is resolved at link time, except in a
+# sanitizer build, whose runtime the executable brings.
+target_link_options(zorvane_embed PRIVATE LINKER:--exclude-libs,ALL
     LINKER:--version-script=${CMAKE_SOURCE_DIR}/src/embed/exports.map)
+string(FIND "${CMAKE_CXX_FLAGS}" "-fsanitize" ZORVANE_SANITIZED)
+if(ZORVANE_SANITIZED EQUAL -1)
+    target_link_options(zorvane_embed PRIVATE LINKER:-z,defs)
+endif()
 
 # The Java classes of package zorvane, and a jar of them.
 if(Java_FOUND AND JNI_INCLUDE_DIRS)
@@ -56,15 +62,22 @@ target_compile_definitions(zorvane_embed_tests PRIVATE
     ZORVANE_ASSET_DIR="${ZORVANE_ASSET_DIR}" ZORVANE_DEMO_ASSETS="$<TARGET_FILE:zorvane_demo_assets>")
 gtest_discover_tests(zorvane_embed_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "Embed.")
 
-include(GNUInstallDirs)
 install(TARGETS zorvane_embed LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/include/zorvane/zorvane.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zorvane)
 install(DIRECTORY ${ZORVANE_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zorvane/assets)
+# Relative to where it is installed, so a copy installed under any prefix finds its own files.
+file(RELATIVE_PATH ZORVANE_PC_TO_PREFIX ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/zorvane.pc.in ${CMAKE_BINARY_DIR}/zorvane.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/zorvane.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# A JVM or a plain C host cannot load a sanitized library; the C API's tests cover those builds.
+if(NOT ZORVANE_SANITIZED EQUAL -1)
+    return()
+endif()
 add_test(NAME EmbedExports COMMAND bash ${CMAKE_SOURCE_DIR}/tests/embed/exports_test.sh $<TARGET_FILE:zorvane_embed>)
 if(Java_FOUND AND JNI_INCLUDE_DIRS)
     add_test(NAME EmbedJavaHost COMMAND bash ${CMAKE_SOURCE_DIR}/tests/embed/java_test.sh ${CMAKE_BINARY_DIR})
     set_tests_properties(EmbedJavaHost PROPERTIES TIMEOUT 180)
 endif()
+add_test(NAME EmbedReadmeHosts COMMAND bash ${CMAKE_SOURCE_DIR}/tests/embed/readme_hosts_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(EmbedReadmeHosts PROPERTIES TIMEOUT 300)
