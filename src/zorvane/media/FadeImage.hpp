@@ -5,6 +5,8 @@
 #include "engine/ui/Widgets.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace zorvane {
 
@@ -31,6 +33,7 @@ public:
     static void Reflect();
 
 private:
+    [[nodiscard]] std::optional<std::vector<double>> BeatChangeEnds() const;
     void ChangeSprite(size_t index);
     void ChangeSprite1() { ChangeSprite(1); }
     void ChangeSprite2() { ChangeSprite(2); }
