@@ -82,6 +82,7 @@ public:
                 }
             AddSkippedBeats(analysis);
             for (double& beat : analysis.beats) beat = Refined(beat);
+            AddLeadingBeats(analysis);
             analysis.trackerConfidence = m_confidenceCount ? m_confidenceSum / m_confidenceCount : 0.0;
         }
         Reset();
@@ -156,12 +157,44 @@ private:
         return sharpest < 0 ? beat : static_cast<double>(sharpest) * blockSeconds;
     }
 
+    // aubio needs a second or two of a song before its first beat: the beats before it, a
+    // median interval apart, as long as each has a hit as strong as the typical beat's half.
+    void AddLeadingBeats(BeatAnalysis& analysis) const
+    {
+        if (analysis.beats.size() < 3) return;
+        std::vector<double> intervals;
+        for (size_t i = 1; i < analysis.beats.size(); ++i)
+            intervals.push_back(analysis.beats[i] - analysis.beats[i - 1]);
+        std::nth_element(intervals.begin(), intervals.begin() + static_cast<ptrdiff_t>(intervals.size() / 2),
+                         intervals.end());
+        const double period = intervals[intervals.size() / 2];
+        const float typical = Typical(analysis.strengths);
+        std::vector<double> leading;
+        std::vector<float> strengths;
+        for (double at = analysis.beats.front() - period; at > -kRefineSeconds; at -= period) {
+            const double beat = std::max(0.0, Refined(at));
+            const float strength = RiseAround(beat);
+            if (strength < kSkippedBeat * typical || LoudnessAround(beat) <= kSilentRms) break;
+            leading.insert(leading.begin(), beat);
+            strengths.insert(strengths.begin(), strength);
+            at = beat;
+        }
+        analysis.beats.insert(analysis.beats.begin(), leading.begin(), leading.end());
+        analysis.strengths.insert(analysis.strengths.begin(), strengths.begin(), strengths.end());
+    }
+
+    [[nodiscard]] static float Typical(std::vector<float> strengths)
+    {
+        if (strengths.empty()) return 0.0f;
+        std::nth_element(strengths.begin(), strengths.begin() + static_cast<ptrdiff_t>(strengths.size() / 2),
+                         strengths.end());
+        return strengths[strengths.size() / 2];
+    }
+
     void AddSkippedBeats(BeatAnalysis& analysis) const
     {
-        std::vector<float> sorted = analysis.strengths;
-        if (sorted.size() < 2) return;
-        std::nth_element(sorted.begin(), sorted.begin() + static_cast<ptrdiff_t>(sorted.size() / 2), sorted.end());
-        const float typical = sorted[sorted.size() / 2];
+        if (analysis.strengths.size() < 2) return;
+        const float typical = Typical(analysis.strengths);
         BeatAnalysis filled;
         for (size_t i = 0; i < analysis.beats.size(); ++i) {
             if (i > 0) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/tween/Tween.hpp"
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/media/AudioController.hpp"
@@ -38,6 +39,7 @@ void FadeImage::OnEnable()
 void FadeImage::OnDisable()
 {
     totalImage = 0;
+    m_beatEnds.clear();
     sequence.Pause();
 }
 
@@ -51,29 +53,55 @@ void FadeImage::ComboTween()
     image->sprite = Photos()->front();
     // The paused sequence of an earlier enabling never plays again; drop it.
     sequence.Kill();
-    const std::optional<std::vector<double>> beatEnds = BeatChangeEnds();
+    m_nextChange = 1;
+    if (std::optional<std::vector<double>> ends = BeatChangeEnds()) {
+        // Each change starts from Update, as the song reaches it.
+        m_beatEnds = std::move(*ends);
+        Debug::Log("FadeImage sequence built");
+        return;
+    }
+    m_beatEnds.clear();
     sequence = Tween::NewSequence(*this);
-    if (!beatEnds) sequence.AppendInterval(kHoldSeconds);
+    sequence.AppendInterval(kHoldSeconds);
     Debug::Log("FadeImage sequence built");
-    void (FadeImage::*const changes[])() = {nullptr, &FadeImage::ChangeSprite1, &FadeImage::ChangeSprite2,
-                                            &FadeImage::ChangeSprite3, &FadeImage::ChangeSprite4};
-    double at = 0.0; // seconds into the slideshow
     for (int k = 1; k < kSlideshowPhotos && totalImage > k; ++k) {
-        auto change = changes[k];
-        if (beatEnds) {
-            // The hold ends so that the fade back in ends on the beat.
-            const double end = (*beatEnds)[static_cast<size_t>(k - 1)];
-            sequence.AppendInterval(static_cast<float>(end - 2.0 * kFadeSeconds - at));
-            at = end;
-        }
-        sequence.Append(Tween::FadeTo(*image, 0.0f, kFadeSeconds).OnComplete([this, change] { (this->*change)(); }));
+        sequence.Append(FadeOutTo(k, kFadeSeconds));
         sequence.Append(Tween::FadeTo(*image, 1.0f, kFadeSeconds));
-        if (!beatEnds) sequence.AppendInterval(kHoldSeconds);
+        sequence.AppendInterval(kHoldSeconds);
     }
     sequence.Play();
 }
 
-// Where each photo change's fade ends, in seconds from now, when the composition cuts on the
+engine::TweenHandle FadeImage::FadeOutTo(int k, float seconds)
+{
+    void (FadeImage::*const changes[])() = {nullptr, &FadeImage::ChangeSprite1, &FadeImage::ChangeSprite2,
+                                            &FadeImage::ChangeSprite3, &FadeImage::ChangeSprite4};
+    auto change = changes[k];
+    return Tween::FadeTo(*image, 0.0f, seconds).OnComplete([this, change] { (this->*change)(); });
+}
+
+void FadeImage::Update()
+{
+    if (m_nextChange > m_beatEnds.size() || !image) return;
+    const AudioController* song = AudioController::Instance;
+    if (!song || !song->audioSource || !song->audioSource->IsPlaying()) return;
+    const double frame = engine::Time::DeltaTime();
+    // The song's position when a sequence made now stands at its start: this frame shows the
+    // song at the start of its samples (Time() is at their end), and the sequence advances a
+    // frame before it is shown.
+    const double zero = song->audioSource->Time() - 2.0 * frame;
+    const double end = m_beatEnds[m_nextChange - 1];
+    if (zero < end - 2.0 * kFadeSeconds - frame) return;
+    const int k = static_cast<int>(m_nextChange++);
+    sequence.Kill();
+    sequence = Tween::NewSequence(*this);
+    // The fade out takes up the part frame, so the fade back in ends on the beat.
+    sequence.Append(FadeOutTo(k, static_cast<float>(std::max(0.0, end - kFadeSeconds - zero))));
+    sequence.Append(Tween::FadeTo(*image, 1.0f, kFadeSeconds));
+    sequence.Play();
+}
+
+// Where each photo change's fade ends, in song seconds, when the composition cuts on the
 // beat and the song's beats are sure; no value for the fixed rhythm.
 std::optional<std::vector<double>> FadeImage::BeatChangeEnds() const
 {
@@ -85,7 +113,8 @@ std::optional<std::vector<double>> FadeImage::BeatChangeEnds() const
         Debug::Log("FadeImage: no song plays to cut on; the fixed rhythm plays");
         return std::nullopt;
     }
-    const double start = song->audioSource->Time();
+    // A frame shows the song as it is at the start of the frame's samples; Time() is at their end.
+    const double start = song->audioSource->Time() - engine::Time::DeltaTime();
     const platform::BeatAnalysis& beats = song->SongBeats();
     const std::optional<BeatCutPlan> plan =
         PlanBeatCuts(beats, start, changes, data->photoCuts.beatsPerPhoto, 2.0 * kFadeSeconds);
@@ -97,9 +126,13 @@ std::optional<std::vector<double>> FadeImage::BeatChangeEnds() const
     std::snprintf(text, sizeof text, "FadeImage: photo changes on the beat, every %d beats at %.1f BPM",
                   plan->beatsPerPhoto, beats.tempoBpm);
     Debug::Log(text);
-    std::vector<double> ends;
-    for (const double end : plan->changeEnds) ends.push_back(end - start);
-    return ends;
+    std::string shown = "FadeImage: changes end at song seconds";
+    for (const double end : plan->changeEnds) {
+        std::snprintf(text, sizeof text, " %.3f", end);
+        shown += text;
+    }
+    Debug::Log(shown);
+    return plan->changeEnds;
 }
 
 void FadeImage::ChangeSprite(size_t index)
