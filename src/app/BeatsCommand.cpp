@@ -169,7 +169,10 @@ int RunSong(const BeatsOptions& options)
         for (double t : text.trackerBeats) std::printf("%.3f\n", t);
         summary = TrackerSummary(*analysis);
         std::printf("# %s\n", summary.c_str());
-        summary += "; detector: " + BeatSummary(beats);
+        char both[96];
+        std::snprintf(both, sizeof both, "tracker %zu beats at %.1f BPM, detector %zu beats", analysis->beats.size(),
+                      analysis->tempoBpm, beats.size());
+        summary = both;
     } else {
         for (double t : beats) std::printf("%.3f\n", t);
         std::printf("# %s\n", summary.c_str());
