@@ -18,7 +18,7 @@ packages=(
     # vector drawing and text
     libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core fonts-noto-color-emoji
     # the preview window, and the desktop it is tested on
-    libsdl2-dev xvfb xdotool x11-apps imagemagick
+    libsdl2-dev libasound2-dev xvfb xdotool x11-apps imagemagick
     # network and archives
     libcurl4-openssl-dev libzip-dev
     # the benchmark scripts' reference tools

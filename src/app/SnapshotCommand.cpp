@@ -1,11 +1,22 @@
 #include "app/SnapshotCommand.hpp"
 
+#include "app/LaunchFile.hpp"
+#include "app/Session.hpp"
 #include "engine/render/RenderCamera.hpp"
 #include "platform/raster/PngFile.hpp"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace zorvane::app {
+
+bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool verbose, ModuleLog& log,
+                std::string& error)
+{
+    if (!LaunchFile::Read(run.launchPath, error) || (!run.sessionPath.empty() && !ReadSession(run.sessionPath, error)))
+        return false;
+    return log.Open(logPath, verbose, error);
+}
 
 int RunSnapshot(const SnapshotOptions& options)
 {
@@ -14,6 +25,14 @@ int RunSnapshot(const SnapshotOptions& options)
         return 2;
     }
     std::string error;
+    ModuleLog log;
+    const std::string logPath = options.logPath.empty()
+                                    ? std::filesystem::path(options.outputPath).replace_extension(".log").string()
+                                    : options.logPath;
+    if (!OpenRunLog(options.run, logPath, options.verbose, log, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
     const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
     if (!run) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
