@@ -96,7 +96,7 @@ void PreviewScreens::FillBox(platform::FrameBuffer& frame, const Box& box, uint3
             const float dx = std::max({x0 + radius - px, px - (x1 - radius), 0.0f});
             const float dy = std::max({y0 + radius - py, py - (y1 - radius), 0.0f});
             const float edge = std::min({px - x0, x1 - px, py - y0, y1 - py}) + 0.5f;
-            const float corner = radius + 0.5f - std::sqrt(dx * dx + dy * dy);
+            const float corner = dx > 0.0f || dy > 0.0f ? radius + 0.5f - std::sqrt(dx * dx + dy * dy) : 1.0f;
             const float cover = std::clamp(std::min(edge, corner), 0.0f, 1.0f);
             if (cover <= 0.0f) continue;
             const float a = cover * straight[3] / 255.0f;
