@@ -53,8 +53,10 @@ void ProgressBar::Show(int64_t framesDone, int64_t framesTotal, double fps)
     if (!m_enabled || framesTotal <= 0) return;
     const Clock::time_point now = Clock::now();
     m_pace.Observe(framesDone, now);
-    const bool last = framesDone >= framesTotal;
+    // The last frame is drawn at once, and once: the file may take a while to finish after it.
+    const bool last = framesDone >= framesTotal && !m_drewLast;
     if (m_drawn && !last && now - m_lastDraw < std::chrono::milliseconds(100)) return;
+    m_drewLast = m_drewLast || last;
     m_lastDraw = now;
     m_drawn = true;
     const std::string line = FormatProgress(framesDone, framesTotal, fps, m_pace.FramesPerSecond());

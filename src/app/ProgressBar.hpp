@@ -40,7 +40,7 @@ public:
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
 
-    // Redraws at most ten times a second and always for the last frame.
+    // Redraws at most ten times a second, and at once for the last frame.
     void Show(int64_t framesDone, int64_t framesTotal, double fps);
     // Ends the line, so a message written after it starts on a line of its own.
     void End();
@@ -50,6 +50,7 @@ private:
     std::FILE* m_out;
     bool m_enabled;
     bool m_drawn = false;
+    bool m_drewLast = false;
     ProgressPace m_pace;
     Clock::time_point m_lastDraw{};
 };
