@@ -33,16 +33,19 @@ int RunSnapshot(const SnapshotOptions& options)
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }
+    // Without a picture, the log made beside it goes too; the error says what went wrong.
+    const auto fail = [&] {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        if (options.logPath.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(logPath, ec);
+        }
+        return 2;
+    };
     const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
-    if (!run) {
-        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
+    if (!run) return fail();
     const platform::RgbaImage frame = engine::RenderCamera(run->Engine(), *camera, options.width, options.height);
-    if (!platform::WritePng(frame, options.outputPath, error)) {
-        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
+    if (!platform::WritePng(frame, options.outputPath, error)) return fail();
     return 0;
 }
 
