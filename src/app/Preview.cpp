@@ -11,6 +11,8 @@
 #include "platform/window/Window.hpp"
 #include "zorvane/beat/AudioProcessor.hpp"
 #include "zorvane/export/SavingController.hpp"
+#include "zorvane/launch/DataController.hpp"
+#include "zorvane/media/FadeImage.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -45,6 +47,7 @@ struct FrameInput {
     std::vector<std::string> dropped;
     bool dropDone = false;
     bool quit = false;
+    bool switchCuts = false;
 };
 
 FrameInput Translate(const std::vector<WindowEvent>& events, int height)
@@ -66,6 +69,7 @@ FrameInput Translate(const std::vector<WindowEvent>& events, int height)
         case Kind::Backspace: ++out.backspaces; break;
         case Kind::DropFile: out.dropped.push_back(e.text); break;
         case Kind::DropComplete: out.dropDone = true; break;
+        case Kind::FunctionKey: out.switchCuts = out.switchCuts != (e.text == "F8"); break;
         }
     }
     return out;
@@ -86,6 +90,20 @@ std::vector<HostCall> DroppedCalls(std::vector<std::string>& pending, bool compl
     if (!photos.empty()) calls.push_back(HostAnswers::PhotosCall(photos));
     pending.clear();
     return calls;
+}
+
+// F8 switches the slideshow between the fixed rhythm and photo changes on the beat; a playing
+// slideshow starts over in the new rhythm.
+void SwitchPhotoCuts(engine::Engine& engine)
+{
+    DataController* data = DataController::Instance;
+    if (!data) return;
+    data->photoCuts.onBeats = !data->photoCuts.onBeats;
+    std::printf("zorvane: photo changes %s\n", data->photoCuts.onBeats ? "on the beat" : "every 4 s");
+    if (auto* slideshow = engine.FindObjectOfType<FadeImage>(); slideshow && slideshow->Enabled()) {
+        slideshow->SetEnabled(false);
+        slideshow->SetEnabled(true);
+    }
 }
 
 } // namespace
@@ -214,6 +232,7 @@ int RunPreview(const PreviewOptions& options)
         for (int i = 0; i < in.backspaces; ++i) run.Pointer().Backspace();
         dropped.insert(dropped.end(), in.dropped.begin(), in.dropped.end());
         for (const HostCall& call : DroppedCalls(dropped, in.dropDone)) hand(call);
+        if (in.switchCuts) SwitchPhotoCuts(run.Engine());
         for (const HostCall& call : answers.Take()) hand(call);
         run.RunFrame(std::move(in.input));
         if (SavingController::Instance && SavingController::Instance->saveStart) {

@@ -1,9 +1,9 @@
 #include "app/SnapshotCommand.hpp"
 
-#include "app/LaunchFile.hpp"
 #include "app/Session.hpp"
 #include "engine/render/RenderCamera.hpp"
 #include "platform/raster/PngFile.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include <cstdio>
 #include <filesystem>
