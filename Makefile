@@ -3,11 +3,11 @@ BUILD_DIR := build
 BUILD_TYPE := RelWithDebInfo
 comma := ,
 JOBS := $(shell nproc)
-FORMAT_DIRS := src tests bench tools fuzz
+FORMAT_DIRS := src include tests bench tools fuzz
 
 .PHONY: all deps configure build demo test bench format clean
 .PHONY: lint format-check python-check layers-check generated-check werror gcc-build baseline clang-build clang
-.PHONY: asan tsan fuzz fuzz-run
+.PHONY: asan tsan fuzz fuzz-run embed-test
 
 all: build
 
@@ -25,7 +25,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) -- -l $(JOBS)
 
-demo: build
+# Only the command and the demo's asset generator, not the tests and benchmarks.
+demo: configure
+	cmake --build $(BUILD_DIR) --target zorvane zorvane_demo_assets -j $(JOBS) -- -l $(JOBS)
 	bash tools/demo.sh
 
 test: build
@@ -42,6 +44,12 @@ PYTHON_DIRS := tools tests
 format:
 	$(FORMAT_FILES) | xargs -0 -r clang-format -i
 	black -q $(PYTHON_DIRS)
+
+# The library a host app links: its C tests, the Java host under the JVM's JNI checks, and
+# what it exports.
+embed-test: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvane_embed zorvane_embed_tests zorvane_jar zorvane_demo_assets
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -R '^Embed'
 
 # ---- CI gates (.ci/run calls them); each build has its own folder.
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Fails on an include that goes up a layer: platform, then engine, then the module, then the app.
+"""Fails on an include that goes up a layer: platform, then engine, then the module, then the app
+and the embedding library side by side.
 
 Each file under src/<layer>/ may include headers of its own layer and the layers below it.
 Usage: tools/check_layers.py   (exit 1, one line per offending include)
@@ -8,7 +9,8 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "engine", "zorvane", "app"]
+# Each layer's rank; the app and the embedding library share the top and see neither of each other.
+LAYERS = {"platform": 0, "engine": 1, "zorvane": 2, "app": 3, "embed": 3}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/')
 
 
@@ -22,8 +24,9 @@ def offences(src):
             with open(path, encoding="utf-8") as text:
                 for number, line in enumerate(text, 1):
                     match = INCLUDE.match(line)
-                    if match and match.group(1) in LAYERS and LAYERS.index(match.group(1)) > LAYERS.index(layer):
-                        yield f"{os.path.relpath(path)}:{number}: {layer} includes {match.group(1)}: {line.strip()}"
+                    included = match.group(1) if match else None
+                    if included in LAYERS and included != layer and LAYERS[included] >= LAYERS[layer]:
+                        yield f"{os.path.relpath(path)}:{number}: {layer} includes {included}: {line.strip()}"
 
 
 def main():
@@ -32,7 +35,7 @@ def main():
     for line in found:
         print(line)
     if found:
-        print(f"layers: {len(found)} includes go up a layer ({' < '.join(LAYERS)})")
+        print(f"layers: {len(found)} includes go up a layer (platform < engine < zorvane < app, embed)")
         return 1
     return 0
 

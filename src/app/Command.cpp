@@ -10,7 +10,7 @@ void AddRunOptions(CLI::App& command, HeadlessOptions& options)
     command.add_option("--session", options.sessionPath, "timed host messages, taps and keys (JSON)");
     command.add_option("--fps", options.fps, "frames per second of the fixed clock")->capture_default_str();
     command.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
-    command.add_option("--assets", options.assetDirectory, "asset folder")->capture_default_str();
+    command.add_option("--assets", options.assetDirectory, kAssetsHelp);
 }
 
 CLI::Validator FiniteRange(double low, double high)
@@ -23,6 +23,18 @@ CLI::Validator FiniteRange(double low, double high)
             return problem.empty() ? problem : text + " " + problem;
         },
         LimitText(low) + " to " + LimitText(high));
+}
+
+CLI::Validator WholeRange(int low, int high)
+{
+    return CLI::Validator(
+        [low, high](std::string& text) {
+            int value = 0;
+            if (!CLI::detail::lexical_cast(text, value)) return text + " must be a whole number";
+            const std::string problem = RangeProblem(value, low, high);
+            return problem.empty() ? problem : text + " " + problem;
+        },
+        std::to_string(low) + " to " + std::to_string(high));
 }
 
 CLI::Option* AddSecondsOption(CLI::App& command, const std::string& name, double& seconds, const std::string& text)

@@ -38,6 +38,12 @@ void AddRunOptions(CLI::App& command, HeadlessOptions& options);
 // CLI::Range lets nan through; every number from outside must also be finite.
 [[nodiscard]] CLI::Validator FiniteRange(double low, double high);
 
+// CLI::Range calls a word "not in range"; a whole number is asked for by name.
+[[nodiscard]] CLI::Validator WholeRange(int low, int high);
+
+// The help of every --assets option.
+inline constexpr const char* kAssetsHelp = "asset folder (default: $ZORVANE_ASSETS, else the one built with)";
+
 // An option of engine seconds, from 0 to the longest run.
 CLI::Option* AddSecondsOption(CLI::App& command, const std::string& name, double& seconds, const std::string& text);
 

@@ -1,5 +1,7 @@
 #include "app/LocateCommand.hpp"
 
+#include "app/SnapshotCommand.hpp"
+
 #include "engine/render/UiPointer.hpp"
 
 #include <cstdio>
@@ -9,6 +11,11 @@ namespace zorvane::app {
 int RunLocate(const LocateOptions& options)
 {
     std::string error;
+    ModuleLog log;
+    if (!OpenRunLog(options.run, options.logPath, options.verbose, log, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
     const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
     if (!run) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
@@ -39,6 +46,8 @@ LocateCommand::LocateCommand(CLI::App& app, const std::string& assetDirectory)
     AddRunOptions(*m_command, m_options.run);
     AddSecondsOption(*m_command, "--at", m_options.atSeconds, "engine seconds")->capture_default_str();
     m_command->add_option("paths", m_options.paths, "scene object paths")->required();
+    m_command->add_option("--log", m_options.logPath, "the module's log file (default: none)");
+    m_command->add_flag("--verbose", m_options.verbose, "the module's log on standard error");
 }
 
 } // namespace zorvane::app

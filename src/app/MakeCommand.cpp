@@ -12,6 +12,7 @@
 #include "platform/file/MoveFile.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/media/BeatCuts.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
 #include "zorvane/themes/ThemeController.hpp"
 
@@ -262,6 +263,8 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
     if (problem.empty() && !options.intro.empty() && options.text1.empty())
         problem = "--intro needs its first line: --text1 TEXT";
+    if (problem.empty() && !options.cuts.empty() && !ParsePhotoCuts(options.cuts))
+        problem = "--cuts takes fixed, beats or beats:N (N from 1 to " + std::to_string(kMostBeatsPerPhoto) + ")";
     // The host always sends the theme the person picked; its picker starts on Lovely Rain.
     checked.theme = "Lovely Rain";
     if (problem.empty() && !options.theme.empty()) {
@@ -328,6 +331,7 @@ json LaunchFor(const MakeOptions& options, const Checked& checked)
     };
     launch["transitionThemeName"] = checked.theme;
     if (!checked.profileImage.empty()) launch["profileImage"] = checked.profileImage;
+    if (!options.cuts.empty()) launch["photoCuts"] = options.cuts;
     return launch;
 }
 
@@ -530,19 +534,20 @@ MakeCommand::MakeCommand(CLI::App& app, const std::string& assetDirectory)
     m_command->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
     m_command->add_option("--profile-image", make.profileImage, "picture on the profile badge");
     m_command->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
+    m_command->add_option("--cuts", make.cuts, "photo changes: fixed (every 4 s) or beats[:N] (every N beats)");
     m_command->add_option("--width", make.width, "the phone screen's width in pixels")
         ->capture_default_str()
-        ->check(CLI::Range(1, kMaxScreenSide));
+        ->check(WholeRange(1, kMaxScreenSide));
     m_command->add_option("--height", make.height, "the phone screen's height in pixels")
         ->capture_default_str()
-        ->check(CLI::Range(1, kMaxScreenSide));
+        ->check(WholeRange(1, kMaxScreenSide));
     m_command->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
     m_command->add_flag("--force", make.force, "replace the -o file if it exists");
     m_command->add_flag("--quiet", make.quiet, "no progress bar");
     m_command->add_flag("--verbose", make.verbose, "the module's log on standard error too");
     m_command->add_option("--log", make.logPath, "the module's log file (default: beside the video)");
     m_command->add_option("--seed", make.seed, "seed of the random source")->capture_default_str();
-    m_command->add_option("--assets", make.assetDirectory, "asset folder")->capture_default_str();
+    m_command->add_option("--assets", make.assetDirectory, kAssetsHelp);
     m_command->add_flag("--list", make.list, "print the theme, effect and intro names");
 }
 

@@ -61,7 +61,8 @@ int Main(int argc, char** argv)
 {
     using namespace zorvane::app;
     zorvane::platform::QuietMediaLibraryLogs();
-    CLI::App app{"Zorvane: music videos from a song, photos and a theme"};
+    // Named here, so help shows "zorvane" rather than the path it was started by.
+    CLI::App app{"Zorvane: music videos from a song, photos and a theme", "zorvane"};
     app.require_subcommand(1);
     const std::string assets = DefaultAssetDirectory();
     // In the order --help lists them.
