@@ -1872,27 +1872,29 @@ struct ThemeEntry {
     std::string_view hostName; // as the host sends it; compared exactly
     std::string_view folder;   // themes/<folder>/<folder>.json, and the theme object's name
     std::string_view opener;   // the ParticlesThemeController operation that opens it
+    std::string_view field;    // ParticlesThemeController's field for its object; + "Border" for its border
     std::string_view tab;      // the theme panel's category tab listing it
     bool hasCaption;
     uint32_t splashTop, splashBottom; // the end splash's colours, 0xRRGGBB
 };
 
-// In the theme panel's order.
+// In the theme panel's order, one row a theme as the generator writes it.
+// clang-format off
 """
 
 
 def catalogue():
     """The catalogue the C++ side and its tests read (after the themes, which say which have a caption)."""
     rows = [
-        f'    {{"{t.host}", "{t.folder}", "{t.opener}", "{t.tab}", {str(t.folder in CAPTIONED).lower()}, '
-        f"0x{t.top:06X}, 0x{t.bottom:06X}}},\n"
+        f'    {{"{t.host}", "{t.folder}", "{t.opener}", "{t.field}", "{t.tab}", '
+        f"{str(t.folder in CAPTIONED).lower()}, 0x{t.top:06X}, 0x{t.bottom:06X}}},\n"
         for t in THEMES
     ]
     with open(CATALOGUE, "w") as out:
         out.write(CATALOGUE_HEAD)
         out.write(f"inline constexpr std::array<ThemeEntry, {len(THEMES)}> kThemeCatalogue{{{{\n")
         out.write("".join(rows))
-        out.write("}};\n\n} // namespace zorvane\n")
+        out.write("}};\n// clang-format on\n\n} // namespace zorvane\n")
 
 
 def main():

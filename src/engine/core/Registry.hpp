@@ -67,6 +67,11 @@ public:
         return *this;
     }
 
+    // An operation without argument that a callable does, for names known only at run time.
+    TypeBuilder& Op(const char* name, std::function<void(T&)> fn)
+    {
+        return Add(name, ArgKind::None, [fn](T& t, const Argument&) { fn(t); });
+    }
     TypeBuilder& Op(const char* name, void (T::*fn)())
     {
         return Add(name, ArgKind::None, [fn](T& t, const Argument&) { (t.*fn)(); });
