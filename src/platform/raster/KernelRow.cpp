@@ -193,7 +193,7 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
     for (int i = 0; i < padded; i += kLanes) {
-        const Floats k = lanes::kRamp + lanes::Splat(static_cast<float>(i));
+        const Floats k = lanes::kRamp + lanes::Lanes<Floats>(static_cast<float>(i));
         lanes::Store(s.u + i, u0 + du * k);
         lanes::Store(s.v + i, v0 + dv * k);
     }

@@ -133,40 +133,61 @@ ZORVANE_ALWAYS_INLINE R Split(Fn fn, V... v)
 #endif
 }
 
-// Lane by lane a < b (and so on): all bits set where it holds, as the vector compares give.
-template <class V>
-ZORVANE_ALWAYS_INLINE auto Less(V a, V b)
+// b as a vector like V: itself, or a number in every lane.
+template <class V, class B>
+ZORVANE_ALWAYS_INLINE V Lanes(B b)
 {
-    using M = decltype(a < b);
-    return Split<M>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x < y; }, a, b);
+    if constexpr (std::is_same_v<B, V>) return b;
+    else {
+        using Element = std::remove_cvref_t<decltype(std::declval<V>()[0])>;
+        const auto e = static_cast<Element>(b);
+#if ZORVANE_LANES_IN_HALVES
+        const halves::Half<V> h{e, e, e, e};
+        return halves::Join<V>(h, h);
+#else
+        if constexpr (std::is_floating_point_v<Element>) return e - V{}; // folded, unlike 0 + e
+        else return V{} + e;
+#endif
+    }
 }
-template <class V>
-ZORVANE_ALWAYS_INLINE auto Greater(V a, V b)
+
+// Lane by lane a < b (and so on; b a vector or a number for every lane): all bits set where
+// it holds, as the vector compares give. Whole vectors take numbers as they are, as the
+// compiler broadcasts them best.
+#if ZORVANE_LANES_IN_HALVES
+#define ZORVANE_LANES_COMPARE(name, op)                                                                                \
+    template <class V, class B>                                                                                        \
+    ZORVANE_ALWAYS_INLINE auto name(V a, B b)                                                                          \
+    {                                                                                                                  \
+        using M = decltype(a op a);                                                                                    \
+        return Split<M>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x op y; }, a, Lanes<V>(b));                  \
+    }
+#else
+#define ZORVANE_LANES_COMPARE(name, op)                                                                                \
+    template <class V, class B>                                                                                        \
+    ZORVANE_ALWAYS_INLINE auto name(V a, B b)                                                                          \
+    {                                                                                                                  \
+        return a op b;                                                                                                 \
+    }
+#endif
+ZORVANE_LANES_COMPARE(Less, <)
+ZORVANE_LANES_COMPARE(Greater, >)
+ZORVANE_LANES_COMPARE(LessEqual, <=)
+ZORVANE_LANES_COMPARE(GreaterEqual, >=)
+ZORVANE_LANES_COMPARE(Equal, ==)
+#undef ZORVANE_LANES_COMPARE
+
+// Lane by lane mask ? a : b, either of a and b a vector or a number for every lane.
+template <class M, class A, class B>
+ZORVANE_ALWAYS_INLINE auto Select(M mask, A a, B b)
 {
-    return Less(b, a);
-}
-template <class V>
-ZORVANE_ALWAYS_INLINE auto LessEqual(V a, V b)
-{
-    using M = decltype(a <= b);
-    return Split<M>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x <= y; }, a, b);
-}
-template <class V>
-ZORVANE_ALWAYS_INLINE auto GreaterEqual(V a, V b)
-{
-    return LessEqual(b, a);
-}
-template <class V>
-ZORVANE_ALWAYS_INLINE auto Equal(V a, V b)
-{
-    using M = decltype(a == b);
-    return Split<M>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x == y; }, a, b);
-}
-// Lane by lane mask ? a : b.
-template <class M, class V>
-ZORVANE_ALWAYS_INLINE V Select(M mask, V a, V b)
-{
-    return Split<V>([](auto m, auto x, auto y) ZORVANE_LAMBDA_INLINE { return m ? x : y; }, mask, a, b);
+#if ZORVANE_LANES_IN_HALVES
+    using V = std::conditional_t<std::is_arithmetic_v<A>, B, A>;
+    return Split<V>([](auto m, auto x, auto y) ZORVANE_LAMBDA_INLINE { return m ? x : y; }, mask, Lanes<V>(a),
+                    Lanes<V>(b));
+#else
+    return mask ? a : b;
+#endif
 }
 
 // Eight bytes from each of a and b side by side, read straight into a vector.

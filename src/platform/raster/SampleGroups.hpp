@@ -11,9 +11,8 @@ namespace zorvane::platform {
 
 ZORVANE_ALWAYS_INLINE lanes::Ints ClampLanes(lanes::Ints v, int32_t lo, int32_t hi)
 {
-    const lanes::Ints l = lanes::SplatInt(lo), h = lanes::SplatInt(hi);
-    v = lanes::Select(lanes::Less(v, l), l, v);
-    return lanes::Select(lanes::Greater(v, h), h, v);
+    v = lanes::Select(lanes::Less(v, lo), lo, v);
+    return lanes::Select(lanes::Greater(v, hi), hi, v);
 }
 
 // Eight packed samples along a blended source line (see BlendedLine) at 16.16 coordinates fu:
@@ -171,18 +170,15 @@ ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[
 ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, lanes::Ints fu, lanes::Ints fv, uint32_t* out)
 {
     int32_t at[lanes::kLanes], right[lanes::kLanes], down[lanes::kLanes];
-    using lanes::Less, lanes::SplatInt;
-    const lanes::Ints zero{};
-    if (lanes::All(lanes::GreaterEqual(fu, zero) & Less(fu, SplatInt(sampler.maxU)) & lanes::GreaterEqual(fv, zero) &
-                   Less(fv, SplatInt(sampler.maxV)))) {
+    using lanes::GreaterEqual, lanes::Less;
+    if (lanes::All(GreaterEqual(fu, 0) & Less(fu, sampler.maxU) & GreaterEqual(fv, 0) & Less(fv, sampler.maxV))) {
         Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
         return BilinearInside(sampler.texels, at, sampler.stride, fu, fv, out);
     }
     const lanes::Ints cu = ClampLanes(fu, 0, sampler.maxU), cv = ClampLanes(fv, 0, sampler.maxV);
     const lanes::Ints ix = cu >> 16, iy = cv >> 16;
     Spill(iy * sampler.stride + ix * 4, at);
-    Spill(Less(ix, SplatInt(sampler.lastX)) & 4, right),
-        Spill(Less(iy, SplatInt(sampler.lastY)) & sampler.stride, down);
+    Spill(Less(ix, sampler.lastX) & 4, right), Spill(Less(iy, sampler.lastY) & sampler.stride, down);
     Bilinear(sampler.texels, at, right, down, cu, cv, out);
 }
 

@@ -46,7 +46,7 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(Bytes in8, int count, const GroupTint& tin
     if (!kReplace && (q[0] | q[1] | q[2] | q[3]) == 0) return; // clear samples leave the destination as it is
     if constexpr (!kReplace && kTint == SpanTint::None) {      // opaque samples replace it
         const lanes::Words w = reinterpret_cast<lanes::Words>(in8);
-        if (lanes::All(reinterpret_cast<lanes::Ints>(lanes::GreaterEqual(w, lanes::Words{} + 0xFF000000u)))) {
+        if (lanes::All(reinterpret_cast<lanes::Ints>(lanes::GreaterEqual(w, 0xFF000000u)))) {
             if (count == 8) std::memcpy(out, &in8, sizeof in8);
             else std::memcpy(out, &in8, bytes);
             return;

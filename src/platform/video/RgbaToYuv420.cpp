@@ -98,7 +98,7 @@ ZORVANE_ALWAYS_INLINE bool Opaque(const uint8_t* top, const uint8_t* bottom)
 {
     const Words all = lanes::Load<Words>(top) & lanes::Load<Words>(top + 32) & lanes::Load<Words>(bottom) &
                       lanes::Load<Words>(bottom + 32);
-    return lanes::All(lanes::Equal(reinterpret_cast<Ints>(all >> 24), lanes::SplatInt(0xFF)));
+    return lanes::All(lanes::Equal(reinterpret_cast<Ints>(all >> 24), 0xFF));
 }
 
 #if defined(__x86_64__) && !defined(ZORVANE_NO_LANE_CLONES)
