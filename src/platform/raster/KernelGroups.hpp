@@ -70,7 +70,7 @@ ZORVANE_ALWAYS_INLINE Ints Pack(const Group& g, Ints p, bool opaque)
     const Floats a = lanes::ToFloats(alpha);
     const auto channel = [&](Floats c) ZORVANE_LAMBDA_INLINE {
         const Ints v = lanes::ToInts(lanes::Clamp01(c) * a + half);
-        return lanes::Select(lanes::Greater(v, alpha), alpha, v);
+        return lanes::Min(v, alpha);
     };
     return channel(g.r) | channel(g.g) << 8 | channel(g.b) << 16 | alpha << 24;
 }
@@ -87,7 +87,7 @@ ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
             {},
             {},
             {},
-            lanes::kRamp + lanes::Lanes<Floats>(static_cast<float>(s.x + i))};
+            lanes::Ramp(static_cast<float>(s.x + i))};
     if constexpr (kShade) {
         const Ints pixels = LoadPart<Ints>(s.pixels + i, n);
         // A short group's padding is never opaque, but what the opaque path makes of it is not stored.

@@ -110,7 +110,7 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
         const Ints u = ToTexels(s.u + i, d.width);
         std::memcpy(fu + i, &u, sizeof u);
         // Lanes past the span count for the range too: harmless, they are near its end.
-        low = lanes::Select(lanes::Less(u, low), u, low), high = lanes::Select(lanes::Greater(u, high), u, high);
+        low = lanes::Min(u, low), high = lanes::Max(u, high);
     }
     int32_t lows[kLanes], highs[kLanes];
     Spill(low, lows), Spill(high, highs);
@@ -193,7 +193,7 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
     for (int i = 0; i < padded; i += kLanes) {
-        const Floats k = lanes::kRamp + lanes::Lanes<Floats>(static_cast<float>(i));
+        const Floats k = lanes::Ramp(static_cast<float>(i));
         lanes::Store(s.u + i, u0 + du * k);
         lanes::Store(s.v + i, v0 + dv * k);
     }

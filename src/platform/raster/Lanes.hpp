@@ -107,6 +107,16 @@ ZORVANE_ALWAYS_INLINE Ints SplatInt(int32_t v)
 #endif
 }
 
+// The lanes' indices from `first` on.
+ZORVANE_ALWAYS_INLINE Floats Ramp(float first)
+{
+#if ZORVANE_LANES_IN_HALVES
+    return kRamp + Splat(first);
+#else
+    return kRamp + first;
+#endif
+}
+
 // A whole group from or to an array of the lanes' element type.
 template <class Vector, class T>
 ZORVANE_ALWAYS_INLINE Vector Load(const T* p)
@@ -145,8 +155,7 @@ ZORVANE_ALWAYS_INLINE V Lanes(B b)
         const halves::Half<V> h{e, e, e, e};
         return halves::Join<V>(h, h);
 #else
-        if constexpr (std::is_floating_point_v<Element>) return e - V{}; // folded, unlike 0 + e
-        else return V{} + e;
+        return V{} + e;
 #endif
     }
 }
@@ -253,13 +262,25 @@ ZORVANE_ALWAYS_INLINE V Shuffle(V a, V b)
 #endif
 }
 
-ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
+// a < b ? a : b and a > b ? a : b, written as one expression so that whole vectors become
+// the processor's min and max; b may be a number for every lane.
+template <class V, class B>
+ZORVANE_ALWAYS_INLINE V Min(V a, B b)
 {
-    return Split<Floats>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x < y ? x : y; }, a, b);
+#if ZORVANE_LANES_IN_HALVES
+    return Split<V>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x < y ? x : y; }, a, Lanes<V>(b));
+#else
+    return a < b ? a : b;
+#endif
 }
-ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
+template <class V, class B>
+ZORVANE_ALWAYS_INLINE V Max(V a, B b)
 {
-    return Split<Floats>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x > y ? x : y; }, a, b);
+#if ZORVANE_LANES_IN_HALVES
+    return Split<V>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x > y ? x : y; }, a, Lanes<V>(b));
+#else
+    return a > b ? a : b;
+#endif
 }
 // Also sends not-a-number to 0.
 ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)

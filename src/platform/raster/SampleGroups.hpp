@@ -11,8 +11,7 @@ namespace zorvane::platform {
 
 ZORVANE_ALWAYS_INLINE lanes::Ints ClampLanes(lanes::Ints v, int32_t lo, int32_t hi)
 {
-    v = lanes::Select(lanes::Less(v, lo), lo, v);
-    return lanes::Select(lanes::Greater(v, hi), hi, v);
+    return lanes::Min(lanes::Max(v, lo), hi);
 }
 
 // Eight packed samples along a blended source line (see BlendedLine) at 16.16 coordinates fu:

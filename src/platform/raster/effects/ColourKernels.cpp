@@ -98,8 +98,12 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const Tone* table, Floats brightness)
     // Clamped as whole numbers, which takes half the steps: the same index for a brightness
     // within 0..1, and unpacked colours give no brightness below 0 nor above 255.
     Ints index = ToInts(brightness * (kToneSteps - 1.0f) + 0.5f);
-    index = lanes::Select(lanes::Less(index, 0), 0, index);
-    index = lanes::Select(lanes::Greater(index, kToneSteps - 1), kToneSteps - 1, index);
+#if ZORVANE_LANES_IN_HALVES
+    index = lanes::Min(lanes::Max(index, 0), kToneSteps - 1);
+#else
+    index = index < 0 ? 0 : index; // as written, GCC makes whole vectors' min and max of these
+    index = index > kToneSteps - 1 ? kToneSteps - 1 : index;
+#endif
     uint32_t at[kLanes]; // unsigned: no widening of each index before its load
     std::memcpy(at, &index, sizeof at);
     // Four rows at a time turned into four lanes of each channel, in halves of four lanes so
