@@ -9,8 +9,8 @@
 #         worked by taps, the save flow recording the composition and the end splash)
 #   (a) the floor: the frames ours encodes, as raw yuv420p, through the ffmpeg command with our
 #       encoder's settings (libx264 veryfast, High profile, 2073600 bit/s, a key frame every 3 s,
-#       x264's threads counted as ours are) and the same AAC coder at the same bit rate: the same
-#       work for the encoders, so all above it is ours
+#       x264's threads counted as ours are: the cores, at most 8) and the same AAC coder at the
+#       same bit rate: the same work for the encoders, so all above it is ours
 #   (b) the ffmpeg command's slideshow of the same photos, each decoded once, with 0.2 s crossfades
 # Runs are taken in rounds (ours, a, b, ours, a, b...) so that a drift in the machine's speed hits
 # all three alike; it prints medians of RUNS rounds (5 by default) of wall and processor time
@@ -72,7 +72,7 @@ setup() {
     ffmpeg -v error -i "$work/ours.mp4" -f rawvideo -pix_fmt yuv420p "$work/frames.yuv"
     a=(ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" -i "$song"
         -c:v libx264 -preset veryfast -profile:v high -b:v 2073600 -g 90
-        -c:a aac -aac_coder "$audio_coder" -b:a 128k -shortest "$work/a.mp4")
+        -c:a aac -aac_coder "$audio_coder" -b:a 128k -shortest)
     # (b): each photo decoded once and held for its share of the song.
     local seconds count=${#photos[@]} inputs=() graph="" last="" i
     seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$song")
@@ -102,7 +102,7 @@ for composition in $only; do
         o=() x=() y=()
         for _ in $(seq "$runs"); do
             o+=("$(timed "${pin[@]}" "${ours[@]}")")
-            x+=("$(timed "${pin[@]}" "${a[@]}")")
+            x+=("$(timed "${pin[@]}" "${a[@]}" -threads "$((cores < 8 ? cores : 8))" "$work/a.mp4")")
             y+=("$(timed "${pin[@]}" "${b[@]}")")
         done
         ow=$(col 1 "${o[@]}") oc=$(col 2 "${o[@]}") op=$(col 3 "${o[@]}")
