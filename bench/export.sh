@@ -69,7 +69,7 @@ setup() {
     esac
     ours=("$build/zorvane" make "$song" "${photos[@]}" "${extra[@]}" -o "$work/ours.mp4" --force --quiet --log /dev/null)
     "${ours[@]}" >/dev/null
-    ffmpeg -v error -i "$work/ours.mp4" -f rawvideo -pix_fmt yuv420p "$work/frames.yuv"
+    ffmpeg -v error -y -i "$work/ours.mp4" -f rawvideo -pix_fmt yuv420p "$work/frames.yuv"
     a=(ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" -i "$song"
         -c:v libx264 -preset veryfast -profile:v high -b:v 2073600 -g 90
         -c:a aac -aac_coder "$audio_coder" -b:a 128k -shortest)
