@@ -107,6 +107,18 @@ ZORVANE_ALWAYS_INLINE Ints SplatInt(int32_t v)
 #endif
 }
 
+// A value the same in every lane, worked out once per span: lanes in builds that split, where
+// GCC would otherwise build them anew at each use; elsewhere the number, which the compiler
+// broadcasts as it needs it.
+ZORVANE_ALWAYS_INLINE auto Uniform(float v)
+{
+#if ZORVANE_LANES_IN_HALVES
+    return Splat(v);
+#else
+    return v;
+#endif
+}
+
 // The lanes' indices from `first` on.
 ZORVANE_ALWAYS_INLINE Floats Ramp(float first)
 {

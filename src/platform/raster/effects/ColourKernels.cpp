@@ -14,7 +14,7 @@ namespace {
 
 ZORVANE_LANE_CLONES void GrayscaleShade(KernelSpan& s, const KernelParams& params)
 {
-    const Floats amount = Splat(UnpackParams<GrayscaleValues>(params).amount);
+    const auto amount = Uniform(UnpackParams<GrayscaleValues>(params).amount);
     ShadeGroups(s, [amount](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats l = Luma(g.r, g.g, g.b);
         g.r += (l - g.r) * amount;
@@ -147,7 +147,7 @@ const Tone* GoldTones()
 ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GoldValues>(params);
-    const Floats sweep = Splat(params.time * values.sheenSpeed);
+    const auto sweep = Uniform(params.time * values.sheenSpeed);
     const Floats amount = Splat(values.amount);
     const Tone* tones = GoldTones();
     // The sheen is a slow wave across the sprite, worked out as a smooth field; sharpened to
@@ -207,10 +207,10 @@ ZORVANE_LANE_CLONES void FrozenShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<FrozenValues>(params);
     const float aspect = s.textureWidth > 0 ? static_cast<float>(s.textureHeight) / s.textureWidth : 1.0f;
-    const Floats acrossV = Splat(kFrostTexels * aspect);
+    const auto acrossV = Uniform(kFrostTexels * aspect);
     const uint8_t* frost = FrostTexture();
     const Floats tint = Splat(values.icyTint);
-    const Floats amount = Splat(values.frost);
+    const auto amount = Uniform(values.frost);
     // How thick the frost lies, rising toward the edges over a third of the sprite: smooth
     // but for its corners, so it counts as faster than its ramp alone.
     ShadeGroupsSmooth<1>(

@@ -23,6 +23,7 @@ using lanes::Min;
 using lanes::Splat;
 using lanes::ToFloats;
 using lanes::ToInts;
+using lanes::Uniform;
 using lanes::Words;
 inline constexpr float kTau = 6.28318530718f;
 

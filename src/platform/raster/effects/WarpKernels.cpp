@@ -27,8 +27,8 @@ ZORVANE_LANE_CLONES void CompressionWarp(KernelSpan& s, const KernelParams& para
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
-    const Floats keep = Splat(1.0f / (1.0f + 0.2f * strength)), perW = Splat(1.0f / b.w), perH = Splat(1.0f / b.h);
-    const Floats bw = Splat(b.w), bh = Splat(b.h);
+    const auto keep = Uniform(1.0f / (1.0f + 0.2f * strength)), perW = Uniform(1.0f / b.w), perH = Uniform(1.0f / b.h);
+    const auto bw = Uniform(b.w), bh = Uniform(b.h);
     WarpGroups(s, [bw, bh, keep, perW, perH](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats cu = (Truncate(g.u * perW) + 0.5f) * bw, cv = (Truncate(g.v * perH) + 0.5f) * bh;
         g.u = cu + (g.u - cu) * keep;
@@ -44,9 +44,9 @@ ZORVANE_LANE_CLONES void CompressionShade(KernelSpan& s, const KernelParams& par
     const Blocks b = BlocksOf(s, strength);
     // Steps and their inverses, worked out here: divisions would stay inside the loop.
     const float stepY = 0.004f * strength, stepC = 0.007f * strength, rowsPer = 1.0f / b.h;
-    const Floats qy = Splat(stepY), qc = Splat(stepC), nudge = Splat(0.005f * strength);
-    const Floats perY = Splat(1.0f / stepY), perC = Splat(1.0f / stepC), perW = Splat(1.0f / b.w),
-                 perH = Splat(rowsPer);
+    const auto qy = Uniform(stepY), qc = Uniform(stepC), nudge = Uniform(0.005f * strength);
+    const auto perY = Uniform(1.0f / stepY), perC = Uniform(1.0f / stepC), perW = Uniform(1.0f / b.w),
+               perH = Uniform(rowsPer);
     // The warp keeps each pixel in its block, so a span that starts and ends in one row of
     // blocks (any unrotated draw) lies wholly in it.
     const float firstRow = std::trunc(s.v[0] * rowsPer);
@@ -68,11 +68,11 @@ ZORVANE_LANE_CLONES void CompressionShade(KernelSpan& s, const KernelParams& par
 ZORVANE_LANE_CLONES void DistortionWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto d = UnpackParams<DistortionValues>(params);
-    const Floats ax = Splat(d.offsetX * 0.008f), ay = Splat(d.offsetY * 0.008f);
-    const Floats px = Splat(d.autoWaveX > 0.5f ? params.time * d.waveSpeed : 0.0f);
-    const Floats py = Splat(d.autoWaveY > 0.5f ? params.time * d.waveSpeed : 0.0f);
+    const auto ax = Uniform(d.offsetX * 0.008f), ay = Uniform(d.offsetY * 0.008f);
+    const auto px = Uniform(d.autoWaveX > 0.5f ? params.time * d.waveSpeed : 0.0f);
+    const auto py = Uniform(d.autoWaveY > 0.5f ? params.time * d.waveSpeed : 0.0f);
     const float waves = d.waves;
-    const Floats n = Splat(waves);
+    const auto n = Uniform(waves);
     WarpGroupsSmooth<2>(
         s, {1.7f + 2.1f * waves, 3.3f * waves + 1.3f},
         [=](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
@@ -90,7 +90,7 @@ ZORVANE_LANE_CLONES void DistortionWarp(KernelSpan& s, const KernelParams& param
 ZORVANE_LANE_CLONES void GrassWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GrassValues>(params);
-    const Floats phase = Splat(params.time * values.speed * 0.5f), amplitude = Splat(0.045f * values.bend);
+    const auto phase = Uniform(params.time * values.speed * 0.5f), amplitude = Uniform(0.045f * values.bend);
     WarpGroupsSmooth<1>(
         s, {26.0f, 2.0f},
         [phase, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
@@ -106,7 +106,7 @@ ZORVANE_LANE_CLONES void GrassWarp(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void HeatWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<HeatValues>(params);
-    const Floats rise = Splat(params.time * values.speed * 0.9f), amplitude = Splat(0.0035f * values.heat);
+    const auto rise = Uniform(params.time * values.speed * 0.9f), amplitude = Uniform(0.0035f * values.heat);
     WarpGroupsSmooth<2>(
         s, {27.5f, 77.0f},
         [rise, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
@@ -123,7 +123,7 @@ ZORVANE_LANE_CLONES void HeatWarp(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void HeatShade(KernelSpan& s, const KernelParams& params)
 {
     const float warmth = 0.05f * UnpackParams<HeatValues>(params).heat;
-    const Floats red = Splat(warmth), green = Splat(warmth * 0.3f), blue = Splat(warmth * 0.6f);
+    const auto red = Uniform(warmth), green = Uniform(warmth * 0.3f), blue = Uniform(warmth * 0.6f);
     ShadeGroups(s, [red, green, blue](Group& g) ZORVANE_LAMBDA_INLINE {
         g.r += red;
         g.g += green;
@@ -135,7 +135,7 @@ ZORVANE_LANE_CLONES void HeatShade(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void LiquidWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
-    const Floats phase = Splat(params.time * values.speed), amplitude = Splat(0.05f * values.heat);
+    const auto phase = Uniform(params.time * values.speed), amplitude = Uniform(0.05f * values.heat);
     WarpGroupsSmooth<2>(
         s, {5.8f, 6.1f},
         [phase, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
@@ -152,7 +152,7 @@ ZORVANE_LANE_CLONES void LiquidWarp(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void LiquidShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
-    const Floats phase = Splat(params.time * values.speed), bright = Splat(0.4f * values.value);
+    const auto phase = Uniform(params.time * values.speed), bright = Uniform(0.4f * values.value);
     // The waves are smooth; the thin lines come from the sharp step applied per pixel.
     ShadeGroupsSmooth<1>(
         s, {31.0f, 27.0f},
@@ -178,14 +178,14 @@ ZORVANE_ALWAYS_INLINE Floats Mirror(Floats t)
 ZORVANE_LANE_CLONES void ScrollZoomWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto z = UnpackParams<ScrollZoomValues>(params);
-    const Floats inverse = Splat(1.0f / std::max(z.zoom, 0.01f));
+    const auto inverse = Uniform(1.0f / std::max(z.zoom, 0.01f));
     // Scroll positions wrap every two sprites (one mirrored pair), so they stay precise.
     const auto scroll = [&](float offset, float automatic, float speed) {
         const double moved = automatic > 0.5f ? static_cast<double>(params.time) * speed * 0.01 : 0.0;
         return static_cast<float>(std::fmod(offset + moved, 2.0));
     };
-    const Floats sx = Splat(scroll(z.offsetX, z.autoScrollX, z.scrollSpeedX) + 0.5f);
-    const Floats sy = Splat(scroll(z.offsetY, z.autoScrollY, z.scrollSpeedY) + 0.5f);
+    const auto sx = Uniform(scroll(z.offsetX, z.autoScrollX, z.scrollSpeedX) + 0.5f);
+    const auto sy = Uniform(scroll(z.offsetY, z.autoScrollY, z.scrollSpeedY) + 0.5f);
     WarpGroups(s, [inverse, sx, sy](Group& g) ZORVANE_LAMBDA_INLINE {
         g.u = Mirror((g.u - 0.5f) * inverse + sx);
         g.v = Mirror((g.v - 0.5f) * inverse + sy);
