@@ -4,6 +4,7 @@
 #   heavy:       the same with Candy Birthday
 #   heaviest:    Candy Birthday and Liquid
 #   typical:     a 3-minute song, twenty photos, Lovely Rain, Gold, the classic intro and a caption
+# (the video lasts as long as its photos make it, 25 s for twenty, then the end splash)
 # For each:
 #   ours: zorvane make, the whole command (the photos checked and handed over, the edit screen
 #         worked by taps, the save flow recording the composition and the end splash)
@@ -73,9 +74,9 @@ setup() {
     a=(ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" -i "$song"
         -c:v libx264 -preset veryfast -profile:v high -b:v 2073600 -g 90
         -c:a aac -aac_coder "$audio_coder" -b:a 128k -shortest)
-    # (b): each photo decoded once and held for its share of the song.
+    # (b): each photo decoded once and held for its share of our video's length.
     local seconds count=${#photos[@]} inputs=() graph="" last="" i
-    seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$song")
+    seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$work/ours.mp4")
     local each frames
     each=$(echo "$seconds / $count" | bc -l)
     frames=$(printf '%.0f' "$(echo "$each * 30 + 6" | bc -l)")
