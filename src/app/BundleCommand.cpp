@@ -122,7 +122,10 @@ int BundleCommand::Run() const
     std::string summary;
     std::string error;
     if (m_pack->parsed()) {
-        if (std::string problem = platform::OutputFileProblem(m_output, m_force); !problem.empty()) {
+        std::string problem = platform::OutputFileProblem(m_output, true);
+        std::error_code ec;
+        if (problem.empty() && !m_force && fs::exists(m_output, ec)) problem = "it exists (--force replaces it)";
+        if (!problem.empty()) {
             std::fprintf(stderr, "zorvane: -o %s: %s\n", m_output.c_str(), problem.c_str());
             return 2;
         }

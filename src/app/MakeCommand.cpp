@@ -348,8 +348,10 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& wo
         checked.outputFolder = fs::path(checked.finalPath).parent_path().string();
         if (fs::is_directory(checked.finalPath, ec))
             return Fail("-o " + options.output + " is a folder; -o names the video file"), false;
-        if (const std::string why = platform::OutputFileProblem(checked.finalPath, options.force); !why.empty())
+        if (const std::string why = platform::OutputFileProblem(checked.finalPath, true); !why.empty())
             return Fail("-o " + options.output + ": " + why), false;
+        if (!options.force && fs::exists(checked.finalPath, ec))
+            return Fail(options.output + " exists (--force replaces it)"), false;
         if (!Mp4Name(checked.finalPath))
             return Fail("-o " + options.output + ": the video is MP4, so -o names a file ending in .mp4"), false;
     }

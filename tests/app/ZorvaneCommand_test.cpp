@@ -100,6 +100,7 @@ public:
                    .value_or("");
         fifo = dir + "/pipe";
         ::mkfifo(fifo.c_str(), 0600);
+        ::mkfifo((fifo + ".png").c_str(), 0600);
         fs::create_directory(dir + "/folder");
         huge = dir + "/huge.png";
         testing::WriteBytes(huge, testing::PngDeclaringSize(30000, 30000));
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInputs, ::testing::Values(
     HostileCase{"SnapshotAtInfinity", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "inf", "-o", i.dir + "/f.png"}; }, 2, "--at: inf must be a finite number"},
     HostileCase{"SnapshotAtNan", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "nan", "-o", i.dir + "/f.png"}; }, 2, "--at: nan must be a finite number"},
     HostileCase{"SnapshotAtEndless", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1e9", "-o", i.dir + "/f.png"}; }, 2, "--at: 1e9 " + kRange3600},
-    HostileCase{"SnapshotOntoADevice", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "0.1", "-o", "/dev/full"}; }, 2, "cannot write '/dev/full': not a regular file; it is left as it is"},
+    HostileCase{"SnapshotOntoAFifo", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "0.1", "-o", i.fifo + ".png"}; }, 2, "cannot write '<fifo>.png': not a regular file; it is left as it is"},
     HostileCase{"RunSecondsNan", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--seconds", "nan"}; }, 2, "--seconds: nan must be a finite number"},
     HostileCase{"BandsFromDevZero", [](const Inputs&) { return Args{"beats", "--bands-csv", "/dev/zero"}; }, 2, "bands file /dev/zero: line 1 is longer than 4096 bytes"},
     HostileCase{"SongFifo", [](const Inputs& i) { return Args{"beats", i.fifo}; }, 2, "'<fifo>' is not a regular file"},
@@ -214,13 +215,14 @@ protected:
           logs(testing::TempFolder("render_logs"))
     {}
     // A save pressed at once: one photo gives 25 seconds and the end splash.
-    std::vector<std::string> Render() const
+    // Each run its own log: a log never replaces a file.
+    std::vector<std::string> Render(const std::string& log = "render.log") const
     {
         const std::string session =
             inputs.Session("save.json", "[{\"at\": 0, \"tap\": \"" + SaveButton() + "\"}, {\"at\": 0.1, \"tap\": \"" +
                                             ChoiceButton() + "\"}]");
-        return {"render",   "--quiet",     "-o",        out,    "--log", logs + "/render.log",
-                "--launch", inputs.launch, "--session", session};
+        return {"render",         "--quiet",  "-o",          out,         "--log",
+                logs + "/" + log, "--launch", inputs.launch, "--session", session};
     }
     static std::string SaveButton() { return Button("OpenWatermarkDialog"); }
     static std::string ChoiceButton() { return Button("WithWatermark"); }
@@ -285,9 +287,9 @@ TEST_F(RenderFaults, AKilledRenderLeavesNoFinalFileAndTheNextRunCleansItsPart)
     EXPECT_EQ(FinalFiles(), std::vector<std::string>{});
     EXPECT_EQ(testing::FolderNames(out), std::vector<std::string>{part});
 
-    const Outcome next = RunZorvane(Render());
+    const Outcome next = RunZorvane(Render("next.log"));
     EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_NE(testing::FileText(logs + "/render.log").find("removed '" + out + "/" + part + "', left by a stopped run"),
+    EXPECT_NE(testing::FileText(logs + "/next.log").find("removed '" + out + "/" + part + "', left by a stopped run"),
               std::string::npos);
     ASSERT_EQ(FinalFiles().size(), 1u);
     EXPECT_EQ(testing::FolderNames(out), FinalFiles());

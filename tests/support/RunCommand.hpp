@@ -1,17 +1,26 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 namespace zorvane::testing {
 
 struct CommandResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when ended by a signal
+    int signal = 0;
     std::string out, err;
 };
 
 // Runs the built `zorvane` executable with these arguments (no shell between) and collects
 // what it printed and its exit code.
 [[nodiscard]] CommandResult RunZorvane(const std::vector<std::string>& arguments);
+
+// Starts it with `environment` ("NAME=value") added to this process's, its output in files in
+// `outputFolder`; WaitForZorvane collects it.
+[[nodiscard]] pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                                 const std::string& outputFolder);
+[[nodiscard]] CommandResult WaitForZorvane(pid_t child, const std::string& outputFolder);
 
 } // namespace zorvane::testing
