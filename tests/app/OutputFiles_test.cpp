@@ -434,5 +434,29 @@ TEST(OutputFiles, OddInputsEndWithAPlainReason)
     }
 }
 
+// Out of memory while checking a good photo is said so, exit 4, not blamed on the photo. The cap
+// on the address space cannot work beside a sanitizer's shadow memory.
+TEST(OutputFiles, OutOfMemoryWhileCheckingAPhotoIsSaidSo)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
+#endif
+#endif
+    const Inputs& in = Shared();
+    const std::string photo = in.dir + "/interlaced.png";
+    testing::WriteBytes(photo, testing::InterlacedGreyPng(9000, 9000)); // 324 MB once decoded
+    const std::string folder = testing::TempFolder("output_memory");
+    const Sandbox run;
+    const pid_t make = testing::SpawnZorvane({"make", "--quiet", in.song, photo, "-o", folder + "/v.mp4"},
+                                             {"TMPDIR=" + run.tmp}, run.logs, 300ULL << 20);
+    const CommandResult result = testing::WaitForZorvane(make, run.logs);
+    EXPECT_EQ(result.exitCode, 4) << result.err;
+    EXPECT_NE(result.err.find("out of memory while checking photo " + photo), std::string::npos) << result.err;
+    EXPECT_EQ(testing::FolderNames(folder), Args{});
+}
+
 } // namespace
 } // namespace zorvane::app

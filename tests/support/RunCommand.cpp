@@ -3,6 +3,7 @@
 #include "support/Fixtures.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <sstream>
@@ -46,7 +47,7 @@ CommandResult RunZorvane(const std::vector<std::string>& arguments)
 }
 
 pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                   const std::string& outputFolder)
+                   const std::string& outputFolder, unsigned long long memoryBytes)
 {
     const std::string program = std::string(ZORVANE_BINARY_DIR) + "/zorvane";
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -62,6 +63,10 @@ pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<
     if (child == 0) { // only async-signal-safe calls until exec
         ::dup2(out, 1);
         ::dup2(err, 2);
+        if (memoryBytes > 0) {
+            const rlimit limit{memoryBytes, memoryBytes};
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::alarm(300); // a hang ends as a failure, not a stuck suite
         ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);

@@ -18,9 +18,10 @@ struct CommandResult {
 [[nodiscard]] CommandResult RunZorvane(const std::vector<std::string>& arguments);
 
 // Starts it with `environment` ("NAME=value") added to this process's, its output in files in
-// `outputFolder`; WaitForZorvane collects it.
+// `outputFolder`, and its address space capped at `memoryBytes` (0: no cap); WaitForZorvane
+// collects it.
 [[nodiscard]] pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                                 const std::string& outputFolder);
+                                 const std::string& outputFolder, unsigned long long memoryBytes = 0);
 [[nodiscard]] CommandResult WaitForZorvane(pid_t child, const std::string& outputFolder);
 
 } // namespace zorvane::testing
