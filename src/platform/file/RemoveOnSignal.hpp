@@ -24,7 +24,8 @@ private:
     int m_slot = -1;
 };
 
-// Sets the handlers once, at start, before any thread starts.
+// Sets the handlers once, at start, before any thread starts; a signal the process inherited as
+// ignored stays ignored.
 void InstallRemovalOnSignals();
 
 } // namespace zorvane::platform
