@@ -89,6 +89,12 @@ std::string PathProblem(const std::string& what, const std::string& path)
 {
     if (path.empty()) return what + ": an empty path";
     if (path.find('?') != std::string::npos) return what + " " + path + ": a path with '?' cannot be handed over";
+    try {
+        (void)json(path).dump();
+    } catch (const json::exception&) {
+        return what + " " + json(path).dump(-1, ' ', false, json::error_handler_t::replace) +
+               ": the path is not UTF-8 and cannot be handed over; rename the file";
+    }
     return {};
 }
 

@@ -403,6 +403,8 @@ TEST(OutputFiles, OddInputsEndWithAPlainReason)
     const Inputs& in = Shared();
     const std::string longSong = LongWav(in.dir + "/three-hours.wav", 3 * 3600);
     const std::string typeless = in.dir + "/typeless.zip";
+    const std::string latin1 = in.dir + "/caf\xe9.png"; // a name from an older system
+    fs::copy_file(in.dir + "/a.png", latin1, fs::copy_options::overwrite_existing);
     auto entries = testing::SampleBundleEntries();
     for (testing::ZipEntry& entry : entries) entry.unixMode = 0644; // permissions only, no file type
     testing::WriteBytes(typeless, testing::MakeZip(entries));
@@ -417,6 +419,7 @@ TEST(OutputFiles, OddInputsEndWithAPlainReason)
     };
     for (const Case& c : {
              Case{in.Make({"--caption", "caf\xe9"}), 2, "--caption is not UTF-8 text"},
+             Case{Args{"make", "--quiet", in.song, latin1}, 2, "the path is not UTF-8 and cannot be handed over"},
              Case{Args{"make", "--quiet", longSong, in.dir + "/a.png"}, 2,
                   "is 3:00:00 long; make takes songs up to 0:20:00"},
              Case{in.Make({"--profile-image", in.dir + "/missing.png"}), 2,
