@@ -63,6 +63,8 @@ pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<
     if (child == 0) { // only async-signal-safe calls until exec
         ::dup2(out, 1);
         ::dup2(err, 2);
+        // Whatever a run writes in its current folder stays out of the source tree.
+        if (::chdir(outputFolder.c_str()) != 0) ::_exit(127);
         if (memoryBytes > 0) {
             const rlimit limit{memoryBytes, memoryBytes};
             ::setrlimit(RLIMIT_AS, &limit);

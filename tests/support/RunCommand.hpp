@@ -17,8 +17,8 @@ struct CommandResult {
 // what it printed and its exit code.
 [[nodiscard]] CommandResult RunZorvane(const std::vector<std::string>& arguments);
 
-// Starts it with `environment` ("NAME=value") added to this process's, its output in files in
-// `outputFolder`, and its address space capped at `memoryBytes` (0: no cap); WaitForZorvane
+// Starts it in `outputFolder` with `environment` ("NAME=value") added to this process's, its
+// output in files there, and its address space capped at `memoryBytes` (0: no cap); WaitForZorvane
 // collects it.
 [[nodiscard]] pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                                  const std::string& outputFolder, unsigned long long memoryBytes = 0);
