@@ -567,6 +567,7 @@ int RunMake(const MakeOptions& options)
 
     log.Keep();
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
+    log.Settle();
     if (!sessionProblem.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
     if (outcome.path.empty()) {

@@ -26,6 +26,12 @@ public:
     bool Open(const std::string& path, bool freeName, bool toStandardError, std::string& error);
     // The run has started: the log stays when this ends.
     void Keep() { m_keep = true; }
+    // The run has ended: the log stays even if a signal comes now.
+    void Settle()
+    {
+        m_keep = true;
+        m_removal.Release();
+    }
     [[nodiscard]] const std::string& Path() const { return m_path; }
 
 private:

@@ -190,6 +190,7 @@ int RunRender(const RenderOptions& options)
     }
     log.Keep();
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, PhotoShown());
+    log.Settle();
     if (!outcome.path.empty()) std::printf("%s\n", outcome.path.c_str());
     if (!outcome.incomplete.empty())
         std::fprintf(stderr, "zorvane: the video is written, but %s\n", outcome.incomplete.c_str());
