@@ -68,7 +68,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
     engine::Engine& engine = run.Engine();
     std::optional<std::string> shared;
     std::string failure;
-    run.Host().onHandOff = [&shared](std::string_view method, std::string_view text) {
+    run.onHandOff = [&shared](std::string_view method, std::string_view text) {
         if (method == "openShareActivity" && !shared) shared = std::string(text);
     };
     if (RecordingController* recorder = RecordingController::Instance)
@@ -95,7 +95,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             if (!finishingSince) finishingSince = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (run.Host().QuitRequested()) failure = "the module quit before a video was saved";
+        if (run.QuitRequested()) failure = "the module quit before a video was saved";
         else if (saveStartedAt && !saving)
             failure = "the save ended without handing a video to the share screen (see the log)";
         else if (!saveStartedAt && now > lastEntry + kSaveGraceSeconds)
@@ -108,7 +108,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             failure = "the video file was not finished within two minutes";
     }
     progress.End();
-    run.Host().onHandOff = nullptr;
+    run.onHandOff = nullptr;
 
     RecordOutcome outcome;
     if (!shared) {
