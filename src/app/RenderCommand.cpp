@@ -42,6 +42,21 @@ const engine::Sprite* PhotoShown()
     return image ? image->sprite.get() : nullptr;
 }
 
+bool Recording()
+{
+    return RecordingController::Instance && RecordingController::Instance->IsRecording();
+}
+
+RecordingProgress CurrentRecordingProgress(double fps)
+{
+    RecordingProgress progress;
+    const DataController* data = DataController::Instance;
+    if (data) progress.total = static_cast<int64_t>((data->videoSeconds + 2.0) * fps);
+    if (const RecordingController* recorder = RecordingController::Instance; recorder && recorder->cameraInput)
+        progress.done = recorder->cameraInput->CommittedFrames();
+    return progress;
+}
+
 namespace {
 
 bool SongLoaded()
@@ -50,32 +65,11 @@ bool SongLoaded()
     return song && song->audioSource && song->audioSource->clip;
 }
 
-// Frames the recorder has committed so far, and how many the video will have.
-struct Progress {
-    int64_t done = 0;
-    int64_t total = 0;
-};
-
 // A regular file, not a link or anything else put in its place.
 bool WrittenVideo(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool Recording()
-{
-    return RecordingController::Instance && RecordingController::Instance->IsRecording();
-}
-
-Progress RecordingProgress(double fps)
-{
-    Progress progress;
-    const DataController* data = DataController::Instance;
-    if (data) progress.total = static_cast<int64_t>((data->videoSeconds + 2.0) * fps);
-    if (const RecordingController* recorder = RecordingController::Instance; recorder && recorder->cameraInput)
-        progress.done = recorder->cameraInput->CommittedFrames();
-    return progress;
 }
 
 } // namespace
@@ -88,7 +82,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
     // Only a file the recorder finished in this run counts: the share screen may be handed any
     // path by a session.
     std::vector<std::string> handedOver, written;
-    run.Host().onHandOff = [&handedOver](std::string_view method, std::string_view text) {
+    run.onHandOff = [&handedOver](std::string_view method, std::string_view text) {
         if (method == "openShareActivity") handedOver.emplace_back(text);
     };
     if (RecordingController* recorder = RecordingController::Instance) {
@@ -113,7 +107,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
         const bool saving = SavingController::Instance && SavingController::Instance->saveStart;
         if (saving && !saveStartedAt) saveStartedAt = now;
         if (saveStartedAt) {
-            const Progress p = RecordingProgress(fps);
+            const RecordingProgress p = CurrentRecordingProgress(fps);
             progress.Show(p.done, p.total, fps);
         }
         if (shared || !failure.empty()) break;
@@ -123,7 +117,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             if (!finishingSince) finishingSince = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (run.Host().QuitRequested()) failure = "the module quit before a video was saved";
+        if (run.QuitRequested()) failure = "the module quit before a video was saved";
         else if (saveStartedAt && !saving)
             failure = "the save ended without handing a video to the share screen (see the log)";
         else if (!handedOver.empty() && !saveStartedAt && now > lastEntry + kSaveGraceSeconds)
@@ -139,7 +133,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             failure = "the video file was not finished within two minutes";
     }
     progress.End();
-    run.Host().onHandOff = nullptr;
+    run.onHandOff = nullptr;
 
     RecordOutcome outcome;
     if (!shared) {

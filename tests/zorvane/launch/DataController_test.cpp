@@ -1,6 +1,6 @@
 #include "zorvane/launch/DataController.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
@@ -34,14 +34,14 @@ protected:
         auto launch = LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
         ASSERT_TRUE(launch) << error;
         world.reset();
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(scene);
         data = world->Object("Data").GetComponent<DataController>();
     }
 
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     DataController* data = nullptr;
 };
@@ -73,6 +73,16 @@ TEST_F(DataControllerTest, AnyOtherThemeTypeReadsTheBundleKeysEvenInAnotherLette
     EXPECT_EQ(data->bundle_ver, 0) << "an absent integer key gives 0";
     EXPECT_FALSE(data->themeName.has_value());
     EXPECT_TRUE(log.Contains("BUNDLE https://cdn.example/themes\nRoses  0"));
+}
+
+TEST_F(DataControllerTest, PhotoCutsKeyChoosesTheSlideshowRhythmAndItsAbsenceTheFixedOne)
+{
+    Launch(R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats:6"})");
+    EXPECT_EQ(data->photoCuts, (PhotoCuts{true, 6}));
+    Launch(R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats"})");
+    EXPECT_EQ(data->photoCuts, (PhotoCuts{true, 0}));
+    Launch(R"({"themeType": "inApp", "profileName": ""})");
+    EXPECT_EQ(data->photoCuts, PhotoCuts{});
 }
 
 TEST_F(DataControllerTest, VideoLengthFollowsThePhotoCount)
@@ -170,7 +180,7 @@ TEST_F(DataControllerTest, ASecondControllerReadsTooButTheFirstKeepsTheInstance)
 TEST_F(DataControllerTest, NoExtrasLeavesTheSceneValues)
 {
     world.reset();
-    host = std::make_unique<app::DesktopHost>(std::nullopt);
+    host = std::make_unique<embed::EmbedHost>(std::nullopt);
     world = std::make_unique<testing::World>(testing::WithHost(host.get()));
     world->Load(kScene);
     data = world->Object("Data").GetComponent<DataController>();
