@@ -41,8 +41,9 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     config.host = run->m_host.get();
     config.sceneDirectory = options.assetDirectory + "/scenes";
     config.assetDirectory = options.assetDirectory;
-    config.spriteLoader = [assets = options.assetDirectory](std::string_view name) {
-        return engine::LoadSpriteAsset(assets, name);
+    config.artScale = options.artScale;
+    config.spriteLoader = [assets = options.assetDirectory, scale = options.artScale](std::string_view name) {
+        return engine::LoadSpriteAsset(assets, name, scale);
     };
     if (const platform::ExtrasBundle* extras = run->m_host->IntentExtras()) {
         if (extras->getInt("width") > 0 && extras->getInt("height") > 0) {

@@ -185,10 +185,10 @@ int Main(int argc, char** argv)
     makeCommand->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
     makeCommand->add_option("--profile-image", make.profileImage, "picture on the profile badge");
     makeCommand->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
-    makeCommand->add_option("--width", make.width, "the phone screen's width in pixels")
+    makeCommand->add_option("--width", make.width, "the video's width in pixels (9:16 with --height)")
         ->capture_default_str()
         ->check(CLI::Range(1, zorvane::app::kMaxScreenSide));
-    makeCommand->add_option("--height", make.height, "the phone screen's height in pixels")
+    makeCommand->add_option("--height", make.height, "the video's height in pixels")
         ->capture_default_str()
         ->check(CLI::Range(1, zorvane::app::kMaxScreenSide));
     makeCommand->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
