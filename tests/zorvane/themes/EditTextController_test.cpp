@@ -121,7 +121,7 @@ TEST_F(EditTextControllerTest, ALongFirstLineIsKeptWholeAndTypingIsLimitedFromTh
     EXPECT_EQ(intro->text1, "WWWWWWWWWWWWWWWW") << "the limit never shortens what is there";
     EXPECT_EQ(Field(1).CharacterLimit(), 12);
     Confirm(preview, "शुभ विवाह 💍 और प्यार", "x");
-    EXPECT_EQ(intro->text1, "शुभ विवाह 💍 ") << "twelve code points typed, no more";
+    EXPECT_EQ(intro->text1, "शुभ विवाह 💍 और ") << "twelve whole characters typed, no more";
 }
 
 TEST_F(EditTextControllerTest, APreviewWithoutBgStoresTheLinesButWritesNoLabel)
