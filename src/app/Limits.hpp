@@ -11,7 +11,6 @@ inline constexpr double kMaxEngineSeconds = 3600.0;  // "at", --at, --seconds
 inline constexpr int kMaxKeyFrames = 36000;          // "frames" a key is held
 inline constexpr double kMaxPointerValue = 100000.0; // |touch x|, |touch y|, |scroll|
 inline constexpr int kMaxSnapshotSide = 8192;        // snapshot --width, --height
-inline constexpr int kMaxScreenSide = 8192;          // make --width, --height: the phone screen
 // make's video: 9:16 portrait, as the layout (kLayoutWidth units wide) is made, within these widths.
 inline constexpr int kLayoutWidth = 720;
 inline constexpr int kMinVideoWidth = 360;

@@ -78,7 +78,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint)
         {{"make", in.song, in.photo, "--width", "0"}, "--width"},
         {{"make", in.song, in.photo, "--width", "1280", "--height", "720"}, "the video is 9:16 portrait"},
         {{"make", in.song, in.photo, "--width", "1080", "--height", "2340"}, "the video is 9:16 portrait"},
-        {{"make", in.song, in.photo, "--width", "4320", "--height", "7680"}, "to 2160x3840"},
+        {{"make", in.song, in.photo, "--width", "4320", "--height", "7680"}, "--width"},
         {{"make", in.song, in.photo, "-o", in.other}, in.other + " exists (--force replaces it)"},
         {{"make", in.song, in.photo, "-o", in.dir}, "is a folder"},
         {{"make", in.song, in.photo, "-o", in.dir + "/absent/v.mp4"}, "is not there or cannot be written"},
