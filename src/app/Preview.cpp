@@ -8,6 +8,8 @@
 #include "platform/log/Log.hpp"
 #include "platform/window/Window.hpp"
 #include "zorvane/beat/AudioProcessor.hpp"
+#include "zorvane/launch/DataController.hpp"
+#include "zorvane/media/FadeImage.hpp"
 
 #include <chrono>
 #include <cmath>
@@ -41,6 +43,7 @@ struct FrameInput {
     std::vector<std::string> dropped;
     bool dropDone = false;
     bool quit = false;
+    bool switchCuts = false;
 };
 
 FrameInput Translate(const std::vector<WindowEvent>& events, int height)
@@ -62,6 +65,7 @@ FrameInput Translate(const std::vector<WindowEvent>& events, int height)
         case Kind::Backspace: ++out.backspaces; break;
         case Kind::DropFile: out.dropped.push_back(e.text); break;
         case Kind::DropComplete: out.dropDone = true; break;
+        case Kind::FunctionKey: out.switchCuts = out.switchCuts != (e.text == "F8"); break;
         }
     }
     return out;
@@ -88,6 +92,20 @@ void HandOverDropped(engine::Engine& engine, std::vector<std::string>& pending, 
         engine.SendMessage(call.object, call.operation, call.text);
     }
     pending.clear();
+}
+
+// F8 switches the slideshow between the fixed rhythm and photo changes on the beat; a playing
+// slideshow starts over in the new rhythm.
+void SwitchPhotoCuts(engine::Engine& engine)
+{
+    DataController* data = DataController::Instance;
+    if (!data) return;
+    data->photoCuts.onBeats = !data->photoCuts.onBeats;
+    std::printf("zorvane: photo changes %s\n", data->photoCuts.onBeats ? "on the beat" : "every 4 s");
+    if (auto* slideshow = engine.FindObjectOfType<FadeImage>(); slideshow && slideshow->Enabled()) {
+        slideshow->SetEnabled(false);
+        slideshow->SetEnabled(true);
+    }
 }
 
 } // namespace
@@ -156,6 +174,7 @@ int RunPreview(const PreviewOptions& options)
         for (int i = 0; i < in.backspaces; ++i) run->Pointer().Backspace();
         dropped.insert(dropped.end(), in.dropped.begin(), in.dropped.end());
         HandOverDropped(engine, dropped, in.dropDone);
+        if (in.switchCuts) SwitchPhotoCuts(engine);
         for (const HostCall& call : answers.Take())
             if (!engine.SendMessage(call.object, call.operation, call.text))
                 std::fprintf(stderr, "zorvane: no active %s with operation %s\n", call.object.c_str(),

@@ -144,6 +144,7 @@ int Main(int argc, char** argv)
     beatsCommand->add_option("--gthresh", beats.gThresh, "tempo-deviation penalty factor");
     beatsCommand->add_option("--fps", beats.fps, "frames per second")->capture_default_str();
     beatsCommand->add_option("--plot", beats.plotPath, "write a picture of the band levels and beats (PNG)");
+    beatsCommand->add_flag("--tracker", beats.tracker, "print the whole-song beat tracker's beats and tempo");
 
     zorvane::app::SnapshotOptions snapshot;
     snapshot.run.assetDirectory = options.assetDirectory;
@@ -185,6 +186,7 @@ int Main(int argc, char** argv)
     makeCommand->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
     makeCommand->add_option("--profile-image", make.profileImage, "picture on the profile badge");
     makeCommand->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
+    makeCommand->add_option("--cuts", make.cuts, "photo changes: fixed (every 4 s) or beats[:N] (every N beats)");
     makeCommand->add_option("--width", make.width, "the video's width in pixels (9:16 with --height)")
         ->capture_default_str()
         ->check(CLI::Range(zorvane::app::kMinVideoWidth, zorvane::app::kMaxVideoWidth));

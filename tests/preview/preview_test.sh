@@ -125,6 +125,12 @@ JSON
 "$zorvane" snapshot --launch "$launch" --session "$work/same.json" --at 5 -o "$work/snapshot.png" >/dev/null 2>&1 ||
     fail "no snapshot of the same state"
 
+# F8 puts the photo changes on the beat: the slideshow of photos handed over starts over on the song's beats.
+echo "{\"object\": \"ImageController\", \"operation\": \"GetImagesFromAndroid\", \"text\": \"$work/photo1.png?$work/photo2.png\"}" >&6
+await_log "FadeImage sequence built"
+xdotool key F8
+await_log "FadeImage: photo changes on the beat, every 8 beats"
+
 # The same renderer: up to scaling and the particles' positions, the pictures match.
 convert "$work/window.png" -resize '90x160!' "$work/window-small.png"
 convert "$work/snapshot.png" -resize '90x160!' "$work/snapshot-small.png"

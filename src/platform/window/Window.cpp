@@ -88,6 +88,8 @@ std::vector<WindowEvent> Window::Poll()
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) events.push_back({Kind::Back});
             else if (e.key.keysym.sym == SDLK_BACKSPACE) events.push_back({Kind::Backspace});
+            else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
+                events.push_back({Kind::FunctionKey, 0, 0, 0, "F" + std::to_string(e.key.keysym.sym - SDLK_F1 + 1)});
             break;
         case SDL_TEXTINPUT: events.push_back({Kind::Text, 0, 0, 0, e.text.text}); break;
         case SDL_DROPFILE:
