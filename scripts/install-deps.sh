@@ -23,6 +23,8 @@ packages=(
     libsdl2-dev xvfb xdotool x11-apps imagemagick
     # network and archives
     libcurl4-openssl-dev libzip-dev
+    # the Java host test of the embedding library
+    openjdk-17-jdk-headless
     # the benchmark scripts' reference tools
     hyperfine libjpeg-turbo-progs libvips-tools bc time
 )
