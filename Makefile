@@ -24,7 +24,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) -- -l $(JOBS)
 
-demo: build
+# Only the command and the demo's asset generator, not the tests and benchmarks.
+demo: configure
+	cmake --build $(BUILD_DIR) --target zorvane zorvane_demo_assets -j $(JOBS) -- -l $(JOBS)
 	bash tools/demo.sh
 
 test: build

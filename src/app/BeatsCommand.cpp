@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/plot/BandPlot.hpp"
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/beat/AudioProcessor.hpp"
@@ -191,6 +192,9 @@ int RunSong(const BeatsOptions& options)
 
 int RunBeats(const BeatsOptions& options)
 {
+    // Standard output is the beat list; a song that does not decode is reported by our own error,
+    // not by the decoder library's lines before it.
+    platform::Log::SetSink(nullptr);
     if (options.fps <= 0 || options.fps > 240) {
         std::fprintf(stderr, "zorvane: --fps must be between 1 and 240\n");
         return 2;

@@ -15,6 +15,9 @@ inline constexpr int kMaxSnapshotSide = 8192;        // snapshot --width, --heig
 inline constexpr int kLayoutWidth = 720;
 inline constexpr int kMinVideoWidth = 360;
 inline constexpr int kMaxVideoWidth = 2160;
+// make's song: a video takes at most its first 28 seconds, and the song decoder keeps only its
+// first 20 minutes, so a longer file is refused rather than heard as silence.
+inline constexpr double kMaxSongSeconds = 20.0 * 60.0;
 
 // "3600", "0.5": a limit as people write it.
 [[nodiscard]] inline std::string LimitText(double value)

@@ -104,7 +104,9 @@ TEST_P(BeatTrackerSongs, FindsTheGridOrDoubtsASongWithoutOne)
     }
     EXPECT_TRUE(analysis.confident) << analysis.doubt;
     EXPECT_GE(FMeasure(analysis.beats, song.truth), song.leastF);
-    if (song.bpm > 0.0) EXPECT_NEAR(analysis.tempoBpm, song.bpm, song.bpm * 0.01);
+    if (song.bpm > 0.0) {
+        EXPECT_NEAR(analysis.tempoBpm, song.bpm, song.bpm * 0.01);
+    }
     EXPECT_GE(analysis.beats.front(), song.truth.front() - kHitWindow) << "a beat in the silence before the loop";
 }
 
