@@ -38,6 +38,7 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     config.outputFolder = options.recordingFolder;
     config.fps = options.fps;
     config.seed = options.seed;
+    config.artScale = options.artScale;
     config.onHandOff = [raw = run.get()](std::string_view, std::string_view method, std::string_view text) {
         if (raw->onHandOff) raw->onHandOff(method, text);
     };

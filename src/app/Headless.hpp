@@ -20,6 +20,7 @@ struct HeadlessOptions {
     std::string recordingFolder; // where saved videos go; empty: the current working directory
     int fps = 30;
     uint64_t seed = 1;
+    float artScale = 1.0f; // the recording's pixels per layout unit, for vector art
 };
 
 // The module as the desktop command runs it: the embedded module a host app links, started

@@ -13,9 +13,13 @@
 #include "platform/file/OwnedName.hpp"
 #include "platform/file/RemoveOnSignal.hpp"
 #include "platform/image/ImageLoader.hpp"
+#include "platform/json/JsonFile.hpp"
+#include "platform/text/Graphemes.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/export/RecordingController.hpp"
 #include "zorvane/media/BeatCuts.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
+#include "zorvane/themes/IntroText.hpp"
 #include "zorvane/themes/ThemeController.hpp"
 
 #include <nlohmann/json.hpp>
@@ -306,6 +310,56 @@ private:
     double m_at = 0.2;
 };
 
+// The composition is laid out 9:16 portrait: a video of another shape would show bands.
+std::string VideoSizeProblem(int width, int height)
+{
+    const bool portrait = int64_t{width} * 16 == int64_t{height} * 9;
+    if (portrait && width % 2 == 0 && height % 2 == 0 && width >= kMinVideoWidth && width <= kMaxVideoWidth) return {};
+    return "--width " + std::to_string(width) + " --height " + std::to_string(height) +
+           ": the video is 9:16 portrait, even sizes from " + std::to_string(kMinVideoWidth) + "x" +
+           std::to_string(kMinVideoWidth * 16 / 9) + " to " + std::to_string(kMaxVideoWidth) + "x" +
+           std::to_string(kMaxVideoWidth * 16 / 9) + " (720x1280, 1080x1920)";
+}
+
+std::string IntroLabel(const std::string& intro)
+{
+    for (const NamedChoice& choice : IntroChoices())
+        if (choice.name == intro && !choice.aliases.empty()) return choice.aliases.front();
+    return intro;
+}
+
+// How many lines of text an intro carries (0, 1 or 2): the labels below its text holder.
+int IntroLines(const std::string& assetDirectory, const std::string& intro)
+{
+    std::string error;
+    const auto prefab =
+        platform::ReadJsonFile((fs::path(assetDirectory) / "intros" / intro / (intro + ".json")).string(), error);
+    const auto child = [](const json* object, const char* name) -> const json* {
+        if (!object || !object->contains("children") || !(*object)["children"].is_array()) return nullptr;
+        for (const json& c : (*object)["children"])
+            if (c.is_object() && c.value("name", "") == name) return &c;
+        return nullptr;
+    };
+    const json* holder = prefab ? child(child(&*prefab, "BG"), "TextAround") : nullptr;
+    if (!child(holder, "Text")) return 0;
+    return child(holder, "Text1") ? 2 : 1;
+}
+
+// The lines given must be the lines the intro shows, the first within the dialog's limit.
+std::string IntroTextProblem(const MakeOptions& options, const std::string& intro)
+{
+    const std::string label = "the " + IntroLabel(intro) + " intro";
+    const int lines = IntroLines(options.assetDirectory, intro);
+    if (lines == 0 && (!options.text1.empty() || !options.text2.empty()))
+        return label + " shows no text: leave out --text1 and --text2";
+    if (lines > 0 && options.text1.empty()) return label + " needs its first line: --text1 TEXT";
+    if (lines == 1 && !options.text2.empty()) return label + " has one line: leave out --text2";
+    if (const size_t length = platform::GraphemeCount(options.text1); length > static_cast<size_t>(kIntroLineLimit))
+        return "--text1 has " + std::to_string(length) + " characters; an intro's first line holds at most " +
+               std::to_string(kIntroLineLimit) + ": shorten --text1";
+    return {};
+}
+
 struct Checked {
     std::string songPath, songName, thumbPath;
     std::vector<std::string> photos;
@@ -327,8 +381,6 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& wo
     if (problem.empty()) problem = TextProblem(options);
     if (problem.empty() && (!options.text1.empty() || !options.text2.empty()) && options.intro.empty())
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
-    if (problem.empty() && !options.intro.empty() && options.text1.empty())
-        problem = "--intro needs its first line: --text1 TEXT";
     if (problem.empty() && !options.cuts.empty() && !ParsePhotoCuts(options.cuts))
         problem = "--cuts takes fixed, beats or beats:N (N from 1 to " + std::to_string(kMostBeatsPerPhoto) + ")";
     // The host always sends the theme the person picked; its picker starts on Lovely Rain.
@@ -346,6 +398,8 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& wo
         if (auto name = MatchName(options.intro, IntroChoices())) checked.intro = *name;
         else problem = "unknown intro '" + options.intro + "' (zorvane make --list shows the names)";
     }
+    if (problem.empty() && !checked.intro.empty()) problem = IntroTextProblem(options, checked.intro);
+    if (problem.empty()) problem = VideoSizeProblem(options.width, options.height);
     if (!problem.empty()) return Fail(problem), false;
 
     // Where the video goes: a name of the person's, or the recorder's own in the current folder.
@@ -463,17 +517,22 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
         std::string optionPath = screen.ButtonFor("IntoSceneIntroController", option);
         if (optionPath.empty() && checked.intro == "TravelTheme")
             optionPath = screen.ButtonFor("IntoSceneIntroController", "OpenTraveltheme");
-        const std::string edit = screen.ButtonFor("EditTextController", "OpenEditTextPanel", checked.intro);
-        const std::string ok = screen.ButtonFor("EditTextController", "clickedOk");
         const std::string leave = screen.ButtonFor("EditTextController", "GoToEditScreen");
-        const std::vector<std::string> fields = session.FieldsBeside(*intro, ok);
-        if (optionPath.empty() || edit.empty() || ok.empty() || leave.empty() || fields.empty())
-            return Fail("the intro screen has no controls for the " + checked.intro + " intro and its text"), false;
+        if (optionPath.empty() || leave.empty())
+            return Fail("the intro screen has no controls for the " + checked.intro + " intro"), false;
         session.Tap(optionPath);
-        session.Tap(edit);
-        session.Type(fields.front(), options.text1);
-        if (!options.text2.empty() && fields.size() > 1) session.Type(fields[1], options.text2);
-        session.Tap(ok);
+        // An intro without text (travel) is chosen and left; the others get their lines typed.
+        if (IntroLines(options.assetDirectory, checked.intro) > 0) {
+            const std::string edit = screen.ButtonFor("EditTextController", "OpenEditTextPanel", checked.intro);
+            const std::string ok = screen.ButtonFor("EditTextController", "clickedOk");
+            const std::vector<std::string> fields = session.FieldsBeside(*intro, ok);
+            if (edit.empty() || ok.empty() || fields.empty())
+                return Fail("the intro screen has no controls for the " + checked.intro + " intro's text"), false;
+            session.Tap(edit);
+            session.Type(fields.front(), options.text1);
+            if (!options.text2.empty() && fields.size() > 1) session.Type(fields[1], options.text2);
+            session.Tap(ok);
+        }
         session.Tap(leave);
         session.PanelsClosed();
     }
@@ -548,8 +607,14 @@ int RunMake(const MakeOptions& options)
     runOptions.assetDirectory = options.assetDirectory;
     runOptions.recordingFolder = checked.outputFolder;
     runOptions.seed = options.seed;
+    runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);
     if (!run) return Fail(error), kExitUsage;
+    // The recorder's size is a scene value; the person's size stands in for it.
+    if (RecordingController* recorder = RecordingController::Instance) {
+        recorder->videoWidth = options.width;
+        recorder->videoHeight = options.height;
+    }
     // The first frame opens the theme, so what it offers (a caption) is known before any tap.
     const engine::Sprite* scenePhoto = PhotoShown();
     run->RunFrame();
@@ -572,7 +637,7 @@ int RunMake(const MakeOptions& options)
     log.Keep();
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
     log.Settle();
-    if (!sessionProblem.empty())
+    if (!sessionProblem.empty() && outcome.path.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
     if (outcome.path.empty()) {
         Fail("the module's log is in " + log.Path());
@@ -587,7 +652,13 @@ int RunMake(const MakeOptions& options)
     // The path printed is the final one.
     std::printf("%s\n", checked.finalPath.empty() ? outcome.path.c_str() : checked.finalPath.c_str());
     if (!outcome.incomplete.empty()) Fail("the video is written, but " + outcome.incomplete);
-    return outcome.exitCode != kExitOk ? outcome.exitCode : sessionProblem.empty() ? kExitOk : kExitNoVideo;
+    // A written video is never "no video": a tap that went astray makes it an incomplete one.
+    if (!sessionProblem.empty()) {
+        Fail("the video is written, but the edit screen did not answer a tap as a person would expect: " +
+             sessionProblem);
+        return kExitIncomplete;
+    }
+    return outcome.exitCode;
 }
 
 } // namespace zorvane::app

@@ -209,12 +209,12 @@ int Main(int argc, char** argv)
     makeCommand->add_option("--profile-image", make.profileImage, "picture on the profile badge");
     makeCommand->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
     makeCommand->add_option("--cuts", make.cuts, "photo changes: fixed (every 4 s) or beats[:N] (every N beats)");
-    makeCommand->add_option("--width", make.width, "the phone screen's width in pixels")
+    makeCommand->add_option("--width", make.width, "the video's width in pixels (9:16 with --height)")
         ->capture_default_str()
-        ->check(WholeRange(1, zorvane::app::kMaxScreenSide));
-    makeCommand->add_option("--height", make.height, "the phone screen's height in pixels")
+        ->check(WholeRange(zorvane::app::kMinVideoWidth, zorvane::app::kMaxVideoWidth));
+    makeCommand->add_option("--height", make.height, "the video's height in pixels")
         ->capture_default_str()
-        ->check(WholeRange(1, zorvane::app::kMaxScreenSide));
+        ->check(WholeRange(zorvane::app::kMinVideoWidth * 16 / 9, zorvane::app::kMaxVideoWidth * 16 / 9));
     makeCommand->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
     makeCommand->add_flag("--force", make.force, "replace the -o file if it exists");
     makeCommand->add_flag("--quiet", make.quiet, "no progress bar");

@@ -95,8 +95,9 @@ std::unique_ptr<EmbeddedModule> EmbeddedModule::Create(ModuleConfig config, std:
     engineConfig.host = module->m_host.get();
     engineConfig.sceneDirectory = config.assetFolder + "/scenes";
     engineConfig.assetDirectory = config.assetFolder;
-    engineConfig.spriteLoader = [assets = config.assetFolder](std::string_view name) {
-        return engine::LoadSpriteAsset(assets, name);
+    engineConfig.artScale = config.artScale;
+    engineConfig.spriteLoader = [assets = config.assetFolder, scale = config.artScale](std::string_view name) {
+        return engine::LoadSpriteAsset(assets, name, scale);
     };
     module->m_engine = std::make_unique<engine::Engine>(std::move(engineConfig));
     if (!module->m_engine->LoadScene("EditScene")) {

@@ -28,6 +28,7 @@ struct ModuleConfig {
     bool realTime = false;
     int fps = 30;
     uint64_t seed = 1;
+    float artScale = 1.0f; // the output's pixels per layout unit, for vector art
     EmbedHost::HandOff onHandOff;
     std::function<void(std::string_view line)> onLog; // empty: lines go where they went before
 };

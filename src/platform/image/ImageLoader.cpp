@@ -114,15 +114,19 @@ DecodeResult DecodeFile(const std::string& path, int maxSide)
     return DecodeWhole(format, bytes);
 }
 
-ImageLoadResult Load(const std::string& path, int maxSide)
+ImageLoadResult Finish(DecodeResult decoded, int maxSide)
 {
-    if (path.empty()) return {std::nullopt, "empty path"};
-    DecodeResult decoded = DecodeFile(path, maxSide);
     if (!decoded.image) return {std::nullopt, decoded.error};
     // Shrink before turning: the turn is cheaper on fewer pixels and keeps the longer side.
     RgbaImage image = FitWithin(std::move(*decoded.image), maxSide, decoded.opaque);
     if (decoded.exifOrientation != 1) image = ApplyExifOrientation(image, decoded.exifOrientation);
     return {std::move(image), {}};
+}
+
+ImageLoadResult Load(const std::string& path, int maxSide)
+{
+    if (path.empty()) return {std::nullopt, "empty path"};
+    return Finish(DecodeFile(path, maxSide), maxSide);
 }
 
 } // namespace
@@ -136,6 +140,18 @@ std::string CheckImageFile(const std::string& path)
     if (std::string problem = ReadHead(file, info, bytes); !problem.empty()) return problem;
     if (DetectImageFormat(bytes) == ImageFormat::Unknown) return DecodeWhole(ImageFormat::Unknown, bytes).error;
     return {};
+}
+
+ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide)
+{
+    try {
+        if (bytes.empty()) return {std::nullopt, "empty image"};
+        if (static_cast<off_t>(bytes.size()) > kMaxFileBytes) return {std::nullopt, "image larger than 1 GiB"};
+        const ImageFormat format = DetectImageFormat(bytes);
+        return Finish(format == ImageFormat::Jpeg ? DecodeJpeg(bytes, maxSide) : DecodeWhole(format, bytes), maxSide);
+    } catch (const std::exception& e) {
+        return {std::nullopt, std::string("loading failed: ") + e.what()};
+    }
 }
 
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)

@@ -2,7 +2,9 @@
 
 #include "platform/raster/RgbaImage.hpp"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace zorvane::platform {
@@ -21,5 +23,7 @@ struct ImageLoadResult {
 // file within the size limit and starts like one of the formats above. An empty text, or the
 // same reason LoadImageFile would give.
 [[nodiscard]] std::string CheckImageFile(const std::string& path);
+// The same as LoadImageFile, for an image already in memory (a download).
+[[nodiscard]] ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide);
 
 } // namespace zorvane::platform
