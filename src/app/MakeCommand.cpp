@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <future>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace zorvane::app {
@@ -90,19 +92,27 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-// Loads every photo (small, in parallel) to refuse one that will not load before the run.
+// Loads every photo, small, to refuse one that will not load before the run; a few at a time, so the
+// memory and threads it takes do not grow with the count. The first bad photo in the list is named.
 std::string PhotoProblem(const std::vector<std::string>& photos)
 {
-    std::vector<std::future<std::string>> checks;
-    for (const std::string& photo : photos)
-        checks.push_back(std::async(std::launch::async, [photo] {
-            const platform::ImageLoadResult result = platform::LoadImageFile(photo, 64);
-            return result.image ? std::string() : "photo " + photo + ": " + result.error;
-        }));
-    std::string problem;
-    for (auto& check : checks)
-        if (std::string p = check.get(); problem.empty()) problem = std::move(p);
-    return problem;
+    constexpr size_t kCheckers = 4;
+    std::vector<std::string> problems(photos.size());
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> firstBad{photos.size()};
+    const auto check = [&] {
+        for (size_t i = next++; i < photos.size() && i < firstBad; i = next++) {
+            const platform::ImageLoadResult result = platform::LoadImageFile(photos[i], 64);
+            if (result.image) continue;
+            problems[i] = "photo " + photos[i] + ": " + result.error;
+            for (size_t seen = firstBad; i < seen && !firstBad.compare_exchange_weak(seen, i);) {}
+        }
+    };
+    std::vector<std::thread> checkers;
+    for (size_t k = 1; k < std::min(kCheckers, photos.size()); ++k) checkers.emplace_back(check);
+    check();
+    for (std::thread& checker : checkers) checker.join();
+    return firstBad < photos.size() ? problems[firstBad] : std::string();
 }
 
 std::string SongNameFor(const platform::SongTags& tags, const std::string& path)
@@ -262,6 +272,14 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
     if (problem.empty() && !options.intro.empty() && options.text1.empty())
         problem = "--intro needs its first line: --text1 TEXT";
+    for (const auto& [flag, text] : {std::pair{"--profile-name", &options.profileName},
+                                     {"--caption", &options.caption},
+                                     {"--text1", &options.text1},
+                                     {"--text2", &options.text2}})
+        if (problem.empty()) {
+            if (std::string tooLong = TextLengthProblem(*text, kMaxDrawnTextChars); !tooLong.empty())
+                problem = std::string(flag) + " " + tooLong;
+        }
     // The host always sends the theme the person picked; its picker starts on Lovely Rain.
     checked.theme = "Lovely Rain";
     if (problem.empty() && !options.theme.empty()) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +21,7 @@ std::string Slurp(const std::string& path)
 
 } // namespace
 
-CommandResult RunZorvane(const std::vector<std::string>& arguments)
+CommandResult RunZorvane(const std::vector<std::string>& arguments, std::uint64_t addressSpaceBytes)
 {
     static int runs = 0;
     const std::string folder = TempFolder("command-" + std::to_string(++runs));
@@ -33,6 +34,8 @@ CommandResult RunZorvane(const std::vector<std::string>& arguments)
     const pid_t child = ::fork();
     if (child == 0) {
         if (!std::freopen(outPath.c_str(), "w", stdout) || !std::freopen(errPath.c_str(), "w", stderr)) ::_exit(127);
+        const rlimit cap{addressSpaceBytes, addressSpaceBytes};
+        if (addressSpaceBytes > 0 && ::setrlimit(RLIMIT_AS, &cap) != 0) ::_exit(127);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }

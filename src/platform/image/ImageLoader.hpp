@@ -2,7 +2,9 @@
 
 #include "platform/raster/RgbaImage.hpp"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace zorvane::platform {
@@ -20,5 +22,14 @@ struct ImageLoadResult {
 // file within the size limit and starts like one of the formats above. An empty text, or the
 // same reason LoadImageFile would give.
 [[nodiscard]] std::string CheckImageFile(const std::string& path);
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+    std::string error; // why the size is unknown
+};
+// A picture's declared size read from its headers, nothing decoded: PNG, JPEG and WebP (what a
+// theme bundle holds). `bytes` holds the file, or at least its headers.
+[[nodiscard]] ImageSize ReadImageSize(std::span<const uint8_t> bytes);
 
 } // namespace zorvane::platform
