@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zorvane::engine {
@@ -55,6 +56,7 @@ bool IsObjectKey(const std::string& key)
 // bound crossed (which refuses the whole read), and each prefab file parsed once.
 struct SharedRead {
     int objects = 0;
+    bool saidTooDeep = false;
     std::string limitError;
     std::map<std::string, std::shared_ptr<const json>> prefabs;
     // Out-of-range numbers refuse the read too (a bundle's check), instead of keeping the default.
@@ -307,7 +309,8 @@ std::unique_ptr<GameObject> Reader::BuildInstance(const json& node, const std::s
         return nullptr;
     }
     if (m_setup.depth >= kMaxPrefabDepth) {
-        Error(label + ": prefabs nested too deep");
+        // Said once a read: a prefab that lists itself meets this bound at every leaf.
+        if (!std::exchange(m_setup.shared->saidTooDeep, true)) Error(label + ": prefabs nested too deep");
         return nullptr;
     }
     const fs::path file = fs::path(m_setup.rootDirectory) / relative;

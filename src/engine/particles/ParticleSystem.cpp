@@ -231,7 +231,7 @@ void ParticleSystem::Reflect()
 {
     using PS = ParticleSystem;
     Registry::Define<PS>("ParticleSystem")
-        .Field("emissionRate", &PS::emissionRate, {0.0, kMaxEmissionRate})
+        .Field("emissionRate", &PS::emissionRate, {kDefaultNumberRange.low, kMaxEmissionRate}) // below 0 emits none
         .Field("bursts", &PS::bursts)
         .Field("duration", &PS::duration)
         .Field("looping", &PS::looping)

@@ -12,7 +12,7 @@ namespace {
 
 // A line written this often is shown; after that it is counted and summed up now and then, so a
 // fault that repeats every frame cannot grow the log without bound.
-constexpr std::uint64_t kShownRepeats = 20;
+constexpr std::uint64_t kShownRepeats = 1000;
 constexpr std::uint64_t kSummaryEvery = 10000;
 constexpr size_t kTrackedLines = 1024;
 
@@ -21,7 +21,15 @@ struct Repeats {
     std::uint64_t hidden = 0;
 };
 
+// Writes what is still hidden and forgets the counts; the state's mutex is held.
+struct State;
+void FlushLocked(State& state);
+
 struct State {
+    State() = default;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+    ~State() { FlushLocked(*this); } // what is still counted at exit is said
     std::mutex mutex;
     Log::Sink sink = [](std::string_view message) {
         std::fwrite(message.data(), 1, message.size(), stdout);
@@ -41,7 +49,6 @@ std::string Summary(const std::string& line, std::uint64_t hidden)
     return "... repeated " + std::to_string(hidden) + " more times: " + line;
 }
 
-// Writes what is still hidden and forgets the counts; the state's mutex is held.
 void FlushLocked(State& state)
 {
     for (auto& [line, repeats] : state.lines)

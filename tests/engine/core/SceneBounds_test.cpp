@@ -63,10 +63,10 @@ TEST_P(PrefabBounds, AreRefusedWholeNamingTheFile)
     EXPECT_EQ(built, nullptr);
     EXPECT_TRUE(error.starts_with(path + ": ")) << error;
     EXPECT_TRUE(error.ends_with(GetParam().refusedEnd)) << error;
-    // One line says it and nothing is logged per skipped object; a line repeated on the way (a
-    // self-listing prefab meets the instance depth bound often) is shown 20 times, then counted.
+    // One line says it and nothing is logged per skipped object (a self-listing prefab meets the
+    // bound of nested instances at every leaf on the way: said once too).
     EXPECT_TRUE(log.Contains("Scene " + error)) << log.lines.back();
-    EXPECT_LE(log.lines.size(), 21u);
+    EXPECT_LE(log.lines.size(), 2u);
 }
 
 const std::string kTen = [] {
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"NegativeMaxParticles", R"("maxParticles": -1)",
                                 "field 'maxParticles' is -1, outside 0 to 100000; the default is kept"},
                       RangeCase{"EmissionBillion", R"("emissionRate": 1e9)",
-                                "field 'emissionRate' is 1000000000.0, outside 0 to 100000; the default is kept"},
+                                "field 'emissionRate' is 1000000000.0, outside -1000000 to 100000; the default is kept"},
                       RangeCase{"HugeGravity", R"("gravity": [0, -1e300, 0])",
                                 "field 'gravity' is -1e+300, outside -1000000 to 1000000; the default is kept"},
                       RangeCase{

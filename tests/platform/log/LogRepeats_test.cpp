@@ -18,13 +18,13 @@ TEST(LogRepeats, ALineRepeatedWithoutEndIsCountedNotWritten)
         Log::Write("frame " + std::to_string(i % 3)); // interleaved, repeating too
     }
     Log::Write("once");
-    EXPECT_EQ(log.Count(line), 20) << "shown exactly, the first times";
+    EXPECT_EQ(log.Count(line), 1000) << "shown exactly, the first times";
     EXPECT_EQ(log.Count("... repeated 10000 more times: " + line), 2);
-    EXPECT_EQ(log.Count("frame 0"), 20);
+    EXPECT_EQ(log.Count("frame 0"), 1000);
     EXPECT_TRUE(log.Contains("once"));
     Log::Flush();
-    EXPECT_TRUE(log.Contains("... repeated 4980 more times: " + line)) << "the rest, when flushed";
-    EXPECT_LT(log.lines.size(), 100u);
+    EXPECT_TRUE(log.Contains("... repeated 4000 more times: " + line)) << "the rest, when flushed";
+    EXPECT_LT(log.lines.size(), 4100u);
 
     // Counting starts afresh after a flush (and for every new sink).
     log.Clear();
