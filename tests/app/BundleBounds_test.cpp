@@ -49,6 +49,7 @@ struct BundleCase {
     std::string prefab;             // X/X.json
     std::vector<ZipEntry> pictures; // beside it
     std::string reason;             // after "refused: "
+    friend void PrintTo(const BundleCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BundleBounds : public ::testing::TestWithParam<BundleCase> {};
@@ -114,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Systems(1, R"({"maxParticles": 2147483647})"),
                    {},
                    "the prefab of \"X\": X/X.json: X/S/ParticleSystem: field 'maxParticles' is 2147483647, outside 0 "
-                   "to 100000; the default is kept"},
+                   "to 100000"},
         BundleCase{"ParticlesTogether",
                    Systems(3, R"({"maxParticles": 40000})"),
                    {},

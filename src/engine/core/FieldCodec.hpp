@@ -31,8 +31,8 @@ public:
     virtual void Defer(std::function<void()> resolve) = 0;
     virtual void Error(const std::string& message) = 0;
     [[nodiscard]] virtual SpritePtr LoadSprite(std::string_view name) = 0;
-    // A number outside its range: logged, and the read may be refused for it.
-    virtual void OutOfRange(const std::string& message) { Error(message); }
+    // A number or text outside its range: logged with the default kept, or the read refused for it.
+    virtual void OutOfRange(const std::string& message) { Error(message + "; the default is kept"); }
 };
 
 // The range every number a scene, prefab or bundle sets must lie in; each number of a field's value

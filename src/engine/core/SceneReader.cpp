@@ -96,7 +96,7 @@ public:
     void Error(const std::string& message) override { Debug::Log("Scene " + m_setup.origin + ": " + message); }
     void OutOfRange(const std::string& message) override
     {
-        Error(message);
+        Error(message + "; the default is kept");
         if (m_setup.shared->strictNumbers && m_setup.shared->numberError.empty())
             m_setup.shared->numberError = m_setup.origin + ": " + message;
     }
@@ -175,7 +175,7 @@ bool Reader::NumbersInRange(const json& value, const std::string& where)
 {
     const std::string problem = NumberRangeProblem(value, kDefaultNumberRange);
     if (problem.empty()) return true;
-    OutOfRange(where + " " + problem + "; the default is kept");
+    OutOfRange(where + " " + problem);
     return false;
 }
 
@@ -209,7 +209,7 @@ void Reader::ReadFields(const json& fields, Component& component, const TypeInfo
         const FieldInfo* field = type.FindField(key);
         if (!field) Error(where + ": unknown field '" + key + "'");
         else if (const std::string problem = NumberRangeProblem(value, field->range); !problem.empty())
-            OutOfRange(where + ": field '" + key + "' " + problem + "; the default is kept");
+            OutOfRange(where + ": field '" + key + "' " + problem);
         else if (!field->read(component, value, *this))
             Error(where + ": field '" + key + "' has a value of the wrong type");
     }

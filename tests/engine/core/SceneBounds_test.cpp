@@ -45,6 +45,7 @@ struct BoundCase {
     const char* name;
     std::string prefab;     // the file p/P.json
     std::string refusedEnd; // how the refusal ends; empty: it builds
+    friend void PrintTo(const BoundCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PrefabBounds : public SceneBoundsTest, public ::testing::WithParamInterface<BoundCase> {};
@@ -106,6 +107,7 @@ struct RangeCase {
     const char* name;
     std::string fields; // of a ParticleSystem
     std::string line;   // logged for it
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FieldRanges : public SceneBoundsTest, public ::testing::WithParamInterface<RangeCase> {};
@@ -125,7 +127,8 @@ TEST_P(FieldRanges, KeepTheDefaultAndRefuseTheBundle)
     EXPECT_EQ(system.emissionRate, defaults.emissionRate);
     EXPECT_EQ(system.gravity, defaults.gravity);
     EXPECT_EQ(system.duration, 2.0f) << "the other fields are read";
-    EXPECT_TRUE(log.Contains("Scene " + path + ": P/ParticleSystem: " + GetParam().line)) << log.lines.front();
+    EXPECT_TRUE(log.Contains("Scene " + path + ": P/ParticleSystem: " + GetParam().line + "; the default is kept"))
+        << log.lines.front();
 
     EXPECT_EQ(SceneReader::CheckPrefabFile(path, error, assets), nullptr);
     EXPECT_EQ(error, path + ": P/ParticleSystem: " + GetParam().line);
@@ -134,16 +137,15 @@ TEST_P(FieldRanges, KeepTheDefaultAndRefuseTheBundle)
 INSTANTIATE_TEST_SUITE_P(
     Cases, FieldRanges,
     ::testing::Values(RangeCase{"MaxParticlesInt32", R"("maxParticles": 2147483647)",
-                                "field 'maxParticles' is 2147483647, outside 0 to 100000; the default is kept"},
+                                "field 'maxParticles' is 2147483647, outside 0 to 100000"},
                       RangeCase{"NegativeMaxParticles", R"("maxParticles": -1)",
-                                "field 'maxParticles' is -1, outside 0 to 100000; the default is kept"},
+                                "field 'maxParticles' is -1, outside 0 to 100000"},
                       RangeCase{"EmissionBillion", R"("emissionRate": 1e9)",
-                                "field 'emissionRate' is 1000000000.0, outside -1000000 to 100000; the default is kept"},
+                                "field 'emissionRate' is 1000000000.0, outside -1000000 to 100000"},
                       RangeCase{"HugeGravity", R"("gravity": [0, -1e300, 0])",
-                                "field 'gravity' is -1e+300, outside -1000000 to 1000000; the default is kept"},
-                      RangeCase{
-                          "LongText", R"("sprite": ")" + std::string(5000, 'a') + "\"",
-                          "field 'sprite' holds a text of 5000 bytes, over the limit of 4096; the default is kept"}),
+                                "field 'gravity' is -1e+300, outside -1000000 to 1000000"},
+                      RangeCase{"LongText", R"("sprite": ")" + std::string(5000, 'a') + "\"",
+                                "field 'sprite' holds a text of 5000 bytes, over the limit of 4096"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneBoundsTest, TransformNumbersOutOfRangeKeepTheDefault)
