@@ -127,6 +127,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "100000"},
         BundleCase{"PngsInflatingTogether", "{}", Pngs(4000, 4000),
                    "its pictures decode to more than 64000000 pixels together, over the budget (at X/p0004.png)"},
+        BundleCase{
+            "SvgDrawnLargeUnderManyNames",
+            [] {
+                std::string list;
+                for (int i = 0; i < 40; ++i)
+                    list += std::string(i ? ", " : "") +
+                            R"({"components": [{"type": "Image", "fields": {"sprite": "dot.svg@4000x)" +
+                            std::to_string(4000 + i) + R"("}}]})";
+                return R"({"children": [)" + list + "]}";
+            }(),
+            {{"X/dot.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect width="8" height="8"/></svg>)"}},
+            "the prefab of \"X\": X/X.json: its pictures, at the sizes its sprites draw them, are more than "
+            "64000000 pixels together"},
         BundleCase{"PngTooLarge", "{}", Pngs(1, 8000),
                    "the picture X/p0000.png is 8000x8000, over the limit of 4096 pixels a side"},
         BundleCase{"TurbulenceOverALargeArea", "{}", Svgs(1, 8192, 1),

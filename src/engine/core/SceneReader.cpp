@@ -7,9 +7,12 @@
 #include "engine/render/SpriteAssets.hpp"
 #include "platform/json/JsonFile.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -56,6 +59,8 @@ bool IsObjectKey(const std::string& key)
 // bound crossed (which refuses the whole read), and each prefab file parsed once.
 struct SharedRead {
     int objects = 0;
+    std::set<std::string> sprites; // of prefab folders, each counted once with the size it is drawn at
+    std::uint64_t spritePixels = 0;
     bool saidTooDeep = false;
     std::string limitError;
     std::map<std::string, std::shared_ptr<const json>> prefabs;
@@ -155,6 +160,15 @@ SpritePtr Reader::LoadSprite(std::string_view name)
         std::error_code ec;
         if (InsideFolder(file) && fs::is_regular_file(fs::path(m_setup.prefabDirectory) / file, ec))
             sprite = LoadSpriteAsset(m_setup.prefabDirectory, name);
+        // "x.svg@WxH" draws the picture at any size: a prefab's pictures are budgeted as drawn.
+        if (sprite && sprite->texture &&
+            m_setup.shared->sprites.insert(m_setup.prefabDirectory + "/" + std::string(name)).second) {
+            m_setup.shared->spritePixels += static_cast<std::uint64_t>(std::max(sprite->texture->width, 0)) *
+                                            static_cast<std::uint64_t>(std::max(sprite->texture->height, 0));
+            if (m_setup.shared->spritePixels > SceneReader::kMaxSpritePixels)
+                Limit("its pictures, at the sizes its sprites draw them, are more than " +
+                      std::to_string(SceneReader::kMaxSpritePixels) + " pixels together");
+        }
     }
     if (!sprite) {
         const Engine* engine = Engine::TryCurrent();

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class SceneReader {
 public:
     static constexpr int kMaxObjectDepth = 64; // levels of objects, prefab instances included
     static constexpr int kMaxObjects = 10000;  // objects of one read, every prefab expanded
+    // Pixels of the distinct pictures a read's prefabs draw from their own folders, at the sizes
+    // their sprites name ("x.svg@WxH"), as a bundle's pictures are budgeted.
+    static constexpr std::uint64_t kMaxSpritePixels = 64'000'000;
 
     // Null with `error` set when the file is missing or is not a scene.
     [[nodiscard]] static std::unique_ptr<Scene> ReadFile(const std::string& path, std::string& error);
