@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace zorvane::platform {
 namespace {
@@ -21,72 +23,104 @@ struct Repeats {
     std::uint64_t hidden = 0;
 };
 
-// Writes what is still hidden and forgets the counts; the state's mutex is held.
-struct State;
-void FlushLocked(State& state);
-
-struct State {
-    State() = default;
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    ~State() { FlushLocked(*this); } // what is still counted at exit is said
-    std::mutex mutex;
-    Log::Sink sink = [](std::string_view message) {
-        std::fwrite(message.data(), 1, message.size(), stdout);
-        std::fputc('\n', stdout);
-    };
-    std::unordered_map<std::string, Repeats> lines;
-};
-
-State& Current()
-{
-    static State state;
-    return state;
-}
-
 std::string Summary(const std::string& line, std::uint64_t hidden)
 {
     return "... repeated " + std::to_string(hidden) + " more times: " + line;
 }
 
-void FlushLocked(State& state)
+struct SinkSlot {
+    SinkSlot() = default;
+    SinkSlot(const SinkSlot&) = delete;
+    SinkSlot& operator=(const SinkSlot&) = delete;
+    ~SinkSlot()
+    {
+        // What is still counted at exit is said.
+        for (const std::string& line : TakeSummaries())
+            if (sink && *sink) (*sink)(line);
+    }
+
+    // The summaries of what is hidden, the counts forgotten; the mutex is held.
+    std::vector<std::string> TakeSummaries()
+    {
+        std::vector<std::string> summaries;
+        for (const auto& [line, repeats] : lines)
+            if (repeats.hidden > 0) summaries.push_back(Summary(line, repeats.hidden));
+        lines.clear();
+        return summaries;
+    }
+
+    std::mutex mutex;
+    std::shared_ptr<const Log::Sink> sink = std::make_shared<const Log::Sink>([](std::string_view message) {
+        std::fwrite(message.data(), 1, message.size(), stdout);
+        std::fputc('\n', stdout);
+    });
+    std::unordered_map<std::string, Repeats> lines;
+};
+
+SinkSlot& Slot()
 {
-    for (auto& [line, repeats] : state.lines)
-        if (repeats.hidden > 0 && state.sink) state.sink(Summary(line, repeats.hidden));
-    state.lines.clear();
+    static SinkSlot slot;
+    return slot;
+}
+
+void WriteAll(const std::shared_ptr<const Log::Sink>& sink, const std::vector<std::string>& lines)
+{
+    if (sink && *sink)
+        for (const std::string& line : lines) (*sink)(line);
 }
 
 } // namespace
 
+// Lines come from the frame loop, the encoder's and the downloads' threads: each takes the
+// sink as it stands and writes outside the lock, so a sink may itself log or be replaced.
 void Log::Write(std::string_view message)
 {
-    State& state = Current();
-    const std::lock_guard lock(state.mutex);
-    if (!state.sink) return;
-    if (state.lines.size() >= kTrackedLines && !state.lines.contains(std::string(message))) FlushLocked(state);
-    auto& repeats = state.lines[std::string(message)];
-    if (++repeats.seen <= kShownRepeats) {
-        state.sink(message);
-        return;
+    std::shared_ptr<const Sink> sink;
+    std::vector<std::string> summaries;
+    bool shown = false;
+    {
+        const std::lock_guard lock(Slot().mutex);
+        sink = Slot().sink;
+        if (!sink || !*sink) return;
+        std::string line(message);
+        if (Slot().lines.size() >= kTrackedLines && !Slot().lines.contains(line)) summaries = Slot().TakeSummaries();
+        Repeats& repeats = Slot().lines[line];
+        if (++repeats.seen <= kShownRepeats) {
+            shown = true;
+        } else if (++repeats.hidden >= kSummaryEvery) {
+            summaries.push_back(Summary(line, repeats.hidden));
+            repeats.hidden = 0;
+        }
     }
-    if (++repeats.hidden < kSummaryEvery) return;
-    state.sink(Summary(std::string(message), repeats.hidden));
-    repeats.hidden = 0;
+    if (shown) (*sink)(message);
+    WriteAll(sink, summaries);
 }
 
 void Log::Flush()
 {
-    State& state = Current();
-    const std::lock_guard lock(state.mutex);
-    FlushLocked(state);
+    std::shared_ptr<const Sink> sink;
+    std::vector<std::string> summaries;
+    {
+        const std::lock_guard lock(Slot().mutex);
+        sink = Slot().sink;
+        summaries = Slot().TakeSummaries();
+    }
+    WriteAll(sink, summaries);
 }
 
 Log::Sink Log::SetSink(Sink sink)
 {
-    State& state = Current();
-    const std::lock_guard lock(state.mutex);
-    FlushLocked(state);
-    return std::exchange(state.sink, std::move(sink));
+    auto replacement = std::make_shared<const Sink>(std::move(sink));
+    std::shared_ptr<const Sink> previous;
+    std::vector<std::string> summaries;
+    {
+        const std::lock_guard lock(Slot().mutex);
+        summaries = Slot().TakeSummaries();
+        previous = std::exchange(Slot().sink, std::move(replacement));
+    }
+    // What the old sink was still owed goes to it, before it is handed back.
+    WriteAll(previous, summaries);
+    return previous ? *previous : Sink{};
 }
 
 } // namespace zorvane::platform

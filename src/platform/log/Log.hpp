@@ -5,7 +5,7 @@
 
 namespace zorvane::platform {
 
-// The one log. Messages are written exactly as given, one per line; a sink
+// The one log. Messages are written exactly as given, one per line, from any thread; a sink
 // replaces standard output (the desktop host, tests that capture lines). A line repeated more
 // than 1000 times is only counted from then on: one "... repeated K more times: LINE" line for
 // every 10000 hidden, and for the rest when the sink changes or the log is flushed.

@@ -31,7 +31,7 @@ protected:
     void Launch(const std::string& launchJson, const char* scene = kScene)
     {
         std::string error;
-        auto launch = app::LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
+        auto launch = LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
         ASSERT_TRUE(launch) << error;
         world.reset();
         host = std::make_unique<app::DesktopHost>(std::move(launch));
@@ -73,6 +73,16 @@ TEST_F(DataControllerTest, AnyOtherThemeTypeReadsTheBundleKeysEvenInAnotherLette
     EXPECT_EQ(data->bundle_ver, 0) << "an absent integer key gives 0";
     EXPECT_FALSE(data->themeName.has_value());
     EXPECT_TRUE(log.Contains("BUNDLE https://cdn.example/themes\nRoses  0"));
+}
+
+TEST_F(DataControllerTest, PhotoCutsKeyChoosesTheSlideshowRhythmAndItsAbsenceTheFixedOne)
+{
+    Launch(R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats:6"})");
+    EXPECT_EQ(data->photoCuts, (PhotoCuts{true, 6}));
+    Launch(R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats"})");
+    EXPECT_EQ(data->photoCuts, (PhotoCuts{true, 0}));
+    Launch(R"({"themeType": "inApp", "profileName": ""})");
+    EXPECT_EQ(data->photoCuts, PhotoCuts{});
 }
 
 TEST_F(DataControllerTest, VideoLengthFollowsThePhotoCount)

@@ -1,13 +1,14 @@
-#include "app/LaunchFile.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
-#include "app/Limits.hpp"
 #include "platform/json/JsonFile.hpp"
+#include "zorvane/launch/TextLimits.hpp"
+#include "zorvane/media/BeatCuts.hpp"
 
 #include <array>
 #include <fstream>
 #include <limits>
 
-namespace zorvane::app {
+namespace zorvane {
 namespace {
 
 enum class KeyType { Text, Integer };
@@ -20,7 +21,7 @@ struct LaunchKey {
 };
 
 // "themeType" and "profileName" must be present: the module compares both with a text.
-constexpr std::array<LaunchKey, 11> kKeys{{
+constexpr std::array<LaunchKey, 12> kKeys{{
     {"downloadedImage", KeyType::Text, false},
     {"audioPath", KeyType::Text, false},
     {"themeType", KeyType::Text, true},
@@ -32,6 +33,7 @@ constexpr std::array<LaunchKey, 11> kKeys{{
     {"bundleVer", KeyType::Integer, false},
     {"height", KeyType::Integer, false},
     {"width", KeyType::Integer, false},
+    {"photoCuts", KeyType::Text, false},
 }};
 
 const LaunchKey* FindKey(std::string_view name)
@@ -94,6 +96,11 @@ std::optional<LaunchFile> LaunchFile::Parse(const nlohmann::json& document, cons
             error = where + ": key \"" + name + "\" must be a text";
             return std::nullopt;
         }
+        if (name == "photoCuts" && !ParsePhotoCuts(value.get<std::string>())) {
+            error = where + ": key \"photoCuts\" must be \"fixed\", \"beats\" or \"beats:N\" (N from 1 to " +
+                    std::to_string(kMostBeatsPerPhoto) + ")";
+            return std::nullopt;
+        }
         if (std::string problem =
                 key->type == KeyType::Text ? TextProblem(*key, value.get_ref<const std::string&>()) : std::string();
             !problem.empty()) {
@@ -129,4 +136,4 @@ int32_t LaunchFile::getInt(std::string_view key) const
     return it->get<int32_t>();
 }
 
-} // namespace zorvane::app
+} // namespace zorvane
