@@ -10,6 +10,8 @@
 #include "engine/ui/Widgets.hpp"
 #include "platform/audio/SongTags.hpp"
 #include "platform/file/MoveFile.hpp"
+#include "platform/file/OwnedName.hpp"
+#include "platform/file/RemoveOnSignal.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/media/BeatCuts.hpp"
@@ -19,13 +21,13 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -47,17 +49,15 @@ void Fail(const std::string& message)
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
 }
 
-// A folder of its own for the run's launch file and cover art, removed at the end.
+// A folder of its own for the run's launch file and cover art, removed at the end (and its files
+// by a signal; what a killed run leaves, a later run removes).
 class WorkFolder {
 public:
     bool Make(std::string& error)
     {
-        std::string pattern = (fs::temp_directory_path() / "zorvane-make-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
-            return false;
-        }
-        m_path = pattern;
+        m_path = platform::MakeTemporaryFolder("zorvane-make", error);
+        if (m_path.empty()) return false;
+        m_removals.emplace_back(m_path);
         return true;
     }
     ~WorkFolder()
@@ -66,9 +66,17 @@ public:
         if (!m_path.empty()) fs::remove_all(m_path, ec);
     }
     [[nodiscard]] const std::string& Path() const { return m_path; }
+    // A file about to be written in the folder.
+    std::string File(const std::string& name)
+    {
+        const std::string path = m_path + "/" + name;
+        m_removals.emplace_back(path);
+        return path;
+    }
 
 private:
     std::string m_path;
+    std::vector<platform::RemoveOnSignal> m_removals;
 };
 
 bool WriteFile(const std::string& path, const void* data, size_t size)
@@ -83,6 +91,12 @@ std::string PathProblem(const std::string& what, const std::string& path)
 {
     if (path.empty()) return what + ": an empty path";
     if (path.find('?') != std::string::npos) return what + " " + path + ": a path with '?' cannot be handed over";
+    try {
+        (void)json(path).dump();
+    } catch (const json::exception&) {
+        return what + " " + json(path).dump(-1, ' ', false, json::error_handler_t::replace) +
+               ": the path is not UTF-8 and cannot be handed over; rename the file";
+    }
     return {};
 }
 
@@ -93,27 +107,78 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-// Loads every photo, small, to refuse one that will not load before the run; a few at a time, so the
-// memory and threads it takes do not grow with the count. The first bad photo in the list is named.
-std::string PhotoProblem(const std::vector<std::string>& photos)
+struct Picture {
+    std::string what; // "photo" or "--profile-image"
+    std::string path;
+};
+
+// A picture that will not load, or the memory running out while checking one.
+struct PictureProblem {
+    std::string text;
+    bool outOfMemory = false;
+};
+
+// Loads every picture, small, to refuse one that will not load before the run; a few at a time, so
+// the memory and threads it takes do not grow with the count. The first bad one in the list is
+// named, unless the memory ran out on another.
+PictureProblem PhotoProblem(const std::vector<Picture>& pictures)
 {
     constexpr size_t kCheckers = 4;
-    std::vector<std::string> problems(photos.size());
+    std::vector<PictureProblem> problems(pictures.size());
     std::atomic<size_t> next{0};
-    std::atomic<size_t> firstBad{photos.size()};
     const auto check = [&] {
-        for (size_t i = next++; i < photos.size() && i < firstBad; i = next++) {
-            const platform::ImageLoadResult result = platform::LoadImageFile(photos[i], 64);
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            const Picture& picture = pictures[i];
+            const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
             if (result.image) continue;
-            problems[i] = "photo " + photos[i] + ": " + result.error;
-            for (size_t seen = firstBad; i < seen && !firstBad.compare_exchange_weak(seen, i);) {}
+            if (result.outOfMemory)
+                problems[i] = {"out of memory while checking " + picture.what + " " + picture.path +
+                                   " (the file may be fine)",
+                               true};
+            else problems[i] = {picture.what + " " + picture.path + ": " + result.error};
         }
     };
     std::vector<std::thread> checkers;
-    for (size_t k = 1; k < std::min(kCheckers, photos.size()); ++k) checkers.emplace_back(check);
+    for (size_t k = 1; k < std::min(kCheckers, pictures.size()); ++k) checkers.emplace_back(check);
     check();
     for (std::thread& checker : checkers) checker.join();
-    return firstBad < photos.size() ? problems[firstBad] : std::string();
+    PictureProblem problem;
+    for (PictureProblem& p : problems)
+        if (!p.text.empty() && (problem.text.empty() || (p.outOfMemory && !problem.outOfMemory)))
+            problem = std::move(p);
+    return problem;
+}
+
+// The person's texts go into JSON and onto the screen: they must be UTF-8.
+std::string TextProblem(const MakeOptions& options)
+{
+    for (const auto& [name, text] : {std::pair<const char*, const std::string&>{"--text1", options.text1},
+                                     {"--text2", options.text2},
+                                     {"--caption", options.caption},
+                                     {"--profile-name", options.profileName}}) {
+        try {
+            (void)json(text).dump();
+        } catch (const json::exception&) {
+            return std::string(name) + " is not UTF-8 text; write it in UTF-8";
+        }
+    }
+    return {};
+}
+
+std::string Duration(double seconds)
+{
+    const auto whole = static_cast<long long>(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+// The output's name says what it holds: make writes MP4 only.
+bool Mp4Name(const std::string& path)
+{
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".mp4";
 }
 
 std::string SongNameFor(const platform::SongTags& tags, const std::string& path)
@@ -258,10 +323,12 @@ struct Checked {
     std::vector<std::string> photos;
     std::string theme, intro, profileImage;
     std::string outputFolder, finalPath, logPath;
+    bool freeLogName = false; // the default name beside the video: a taken one moves on to a free one
+    bool outOfMemory = false;
 };
 
 // Everything that can be checked before the module starts. False after printing the problem.
-bool CheckArguments(const MakeOptions& options, Checked& checked, const std::string& workFolder)
+bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& workFolder)
 {
     std::string problem = PathProblem("song", options.song);
     if (options.song.empty() || options.photos.empty()) problem = "make needs a SONG and at least one PHOTO";
@@ -269,6 +336,7 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         if (problem.empty()) problem = PathProblem("photo", photo);
     if (problem.empty() && !options.profileImage.empty())
         problem = PathProblem("--profile-image", options.profileImage);
+    if (problem.empty()) problem = TextProblem(options);
     if (problem.empty() && (!options.text1.empty() || !options.text2.empty()) && options.intro.empty())
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
     if (problem.empty() && !options.intro.empty() && options.text1.empty())
@@ -309,28 +377,46 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         checked.outputFolder = fs::path(checked.finalPath).parent_path().string();
         if (fs::is_directory(checked.finalPath, ec))
             return Fail("-o " + options.output + " is a folder; -o names the video file"), false;
+        if (const std::string why = platform::OutputFileProblem(checked.finalPath, true); !why.empty())
+            return Fail("-o " + options.output + ": " + why), false;
         if (!options.force && fs::exists(checked.finalPath, ec))
             return Fail(options.output + " exists (--force replaces it)"), false;
+        if (!Mp4Name(checked.finalPath))
+            return Fail("-o " + options.output + ": the video is MP4, so -o names a file ending in .mp4"), false;
     }
     if (!fs::is_directory(checked.outputFolder, ec) || ::access(checked.outputFolder.c_str(), W_OK) != 0)
         return Fail("the folder " + checked.outputFolder + " is not there or cannot be written"), false;
-    checked.logPath = !options.logPath.empty()    ? options.logPath
+    checked.freeLogName = options.logPath.empty();
+    checked.logPath = !options.logPath.empty()    ? Absolute(options.logPath)
                       : checked.finalPath.empty() ? (fs::path(checked.outputFolder) / "zorvane.log").string()
                                                   : fs::path(checked.finalPath).replace_extension(".log").string();
+    if (checked.logPath == checked.finalPath)
+        return Fail("--log and -o name the same file; the log needs a name of its own"), false;
 
     // The song and the photos are read now, so a bad one stops the command before it renders.
     checked.songPath = Absolute(options.song);
     const platform::SongTags tags = platform::ReadSongTags(checked.songPath);
     if (!tags.playable) return Fail("song " + options.song + ": " + tags.error), false;
-    for (const std::string& photo : options.photos) checked.photos.push_back(Absolute(photo));
-    std::vector<std::string> pictures = checked.photos;
-    if (!options.profileImage.empty()) pictures.push_back(checked.profileImage = Absolute(options.profileImage));
-    if (const std::string bad = PhotoProblem(pictures); !bad.empty()) return Fail(bad), false;
+    if (tags.seconds > kMaxSongSeconds)
+        return Fail("song " + options.song + " is " + Duration(tags.seconds) + " long; make takes songs up to " +
+                    Duration(kMaxSongSeconds) + " (a video uses at most its first 28 seconds): cut it shorter"),
+               false;
+    std::vector<Picture> pictures;
+    for (const std::string& photo : options.photos) {
+        checked.photos.push_back(Absolute(photo));
+        pictures.push_back({"photo", checked.photos.back()});
+    }
+    if (!options.profileImage.empty())
+        pictures.push_back({"--profile-image", checked.profileImage = Absolute(options.profileImage)});
+    if (PictureProblem bad = PhotoProblem(pictures); !bad.text.empty()) {
+        checked.outOfMemory = bad.outOfMemory;
+        return Fail(bad.text), false;
+    }
 
     checked.songName = SongNameFor(tags, options.song);
     checked.thumbPath = checked.photos.front();
     if (!tags.coverArt.empty()) {
-        const std::string cover = workFolder + "/cover" + tags.coverExtension;
+        const std::string cover = workFolder.File("cover" + tags.coverExtension);
         if (WriteFile(cover, tags.coverArt.data(), tags.coverArt.size()) && platform::LoadImageFile(cover, 64).image)
             checked.thumbPath = cover;
     }
@@ -465,17 +551,17 @@ int RunMake(const MakeOptions& options)
         // The log file is not open yet, and standard output is for the video's path: what the
         // libraries say of a bad file is left out, the problem is reported in a line of ours.
         const platform::Log::Sink previous = platform::Log::SetSink(nullptr);
-        const bool good = CheckArguments(options, checked, work.Path());
+        const bool good = CheckArguments(options, checked, work);
         platform::Log::SetSink(previous);
-        if (!good) return kExitUsage;
+        if (!good) return checked.outOfMemory ? kExitUnexpected : kExitUsage;
     }
 
-    const std::string launchPath = work.Path() + "/launch.json";
-    const std::string launchText = LaunchFor(options, checked).dump(2);
+    const std::string launchPath = work.File("launch.json");
+    const std::string launchText = LaunchFor(options, checked).dump(2, ' ', false, json::error_handler_t::replace);
     if (!WriteFile(launchPath, launchText.data(), launchText.size()))
         return Fail("cannot write " + launchPath), kExitNoVideo;
     ModuleLog log;
-    if (!log.Open(checked.logPath, options.verbose, error)) return Fail(error), kExitUsage;
+    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return Fail(error), kExitUsage;
 
     HeadlessOptions runOptions;
     runOptions.launchPath = launchPath;
@@ -492,8 +578,9 @@ int RunMake(const MakeOptions& options)
     std::string sessionProblem;
     std::string parseError;
     // In the log, so the run can be replayed with `zorvane render`.
-    platform::Log::Write("make: launch " + LaunchFor(options, checked).dump());
-    platform::Log::Write("make: session " + writer.Entries().dump());
+    const auto replaced = json::error_handler_t::replace; // a song title's bytes are not ours to refuse
+    platform::Log::Write("make: launch " + LaunchFor(options, checked).dump(-1, ' ', false, replaced));
+    platform::Log::Write("make: session " + writer.Entries().dump(-1, ' ', false, replaced));
     auto entries = ParseSession(writer.Entries(), "make", parseError);
     if (!entries) return Fail(parseError), kExitNoVideo;
     run->Session() = SessionPlayer(std::move(*entries));
@@ -502,11 +589,13 @@ int RunMake(const MakeOptions& options)
         if (sessionProblem.empty()) sessionProblem = problem;
     };
 
+    log.Keep();
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
+    log.Settle();
     if (!sessionProblem.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
     if (outcome.path.empty()) {
-        Fail("the module's log is in " + checked.logPath);
+        Fail("the module's log is in " + log.Path());
         return kExitNoVideo;
     }
     if (!checked.finalPath.empty()) {

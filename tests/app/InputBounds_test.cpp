@@ -94,14 +94,21 @@ TEST_F(InputBounds, BeatsRefusesABandsFileThatIsNotARegularFile)
 // they are checked a few at a time, so a phone-sized address space is enough for any count.
 TEST_F(InputBounds, MakeChecksAnyNumberOfPhotosInBoundedMemory)
 {
-    if (testing::SanitizedBuild()) GTEST_SKIP() << "a sanitizer reserves more address space than the cap";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
+#endif
+#endif
     ASSERT_FALSE(song.empty());
     std::vector<std::string> arguments{"make", song};
     for (int i = 0; i < 600; ++i) arguments.push_back(photo);
     const std::string bad = dir + "/bad.png";
     std::ofstream(bad) << "not a picture";
     arguments.insert(arguments.end(), {bad, "-o", dir + "/many.mp4"});
-    const testing::CommandResult result = RunZorvane(arguments, std::uint64_t{2} << 30);
+    const testing::CommandResult result =
+        testing::WaitForZorvane(testing::SpawnZorvane(arguments, {}, dir, 2ull << 30), dir);
     EXPECT_EQ(result.exitCode, 2) << result.err;
     EXPECT_NE(result.err.find("photo " + bad + ": "), std::string::npos) << result.err;
 }

@@ -1,35 +1,27 @@
 #pragma once
 
-#include <cstdint>
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
 namespace zorvane::testing {
 
 struct CommandResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when ended by a signal
+    int signal = 0;
     std::string out, err;
 };
 
 // Runs the built `zorvane` executable with these arguments (no shell between) and collects
-// what it printed and its exit code. A non-zero addressSpaceBytes caps its address space
-// (RLIMIT_AS), as a phone's memory would.
-[[nodiscard]] CommandResult RunZorvane(const std::vector<std::string>& arguments, std::uint64_t addressSpaceBytes = 0);
+// what it printed and its exit code.
+[[nodiscard]] CommandResult RunZorvane(const std::vector<std::string>& arguments);
 
-// Whether this build runs under a sanitizer, which reserves far more address space than it uses.
-[[nodiscard]] constexpr bool SanitizedBuild()
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    return true;
-#else
-    return false;
-#endif
-#else
-    return false;
-#endif
-}
+// Starts it in `outputFolder` with `environment` ("NAME=value") added to this process's, its
+// output in files there, and its address space capped at `memoryBytes` (0: no cap); WaitForZorvane
+// collects it.
+[[nodiscard]] pid_t SpawnZorvane(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                                 const std::string& outputFolder, unsigned long long memoryBytes = 0);
+[[nodiscard]] CommandResult WaitForZorvane(pid_t child, const std::string& outputFolder);
 
 } // namespace zorvane::testing

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace zorvane::platform {
@@ -174,7 +175,12 @@ ImageSize ReadImageSize(std::span<const uint8_t> bytes)
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)
 {
     try {
-        return Load(path, maxSide);
+        ImageLoadResult result = Load(path, maxSide);
+        // A decoder's own allocation failure is reported in its words.
+        result.outOfMemory = !result.image && result.error.find("out of memory") != std::string::npos;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "out of memory", true};
     } catch (const std::exception& e) { // e.g. bad_alloc from a huge but allowed image
         return {std::nullopt, std::string("loading failed: ") + e.what()};
     }

@@ -11,7 +11,8 @@ namespace zorvane::platform {
 
 struct ImageLoadResult {
     std::optional<RgbaImage> image;
-    std::string error; // why nothing was loaded
+    std::string error;        // why nothing was loaded
+    bool outOfMemory = false; // the memory ran out: the file itself may be fine
 };
 
 // Loads a JPEG, PNG, WebP or HEIF photo, recognised by its content, turned upright as its EXIF

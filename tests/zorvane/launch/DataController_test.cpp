@@ -1,6 +1,6 @@
 #include "zorvane/launch/DataController.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
@@ -34,14 +34,14 @@ protected:
         auto launch = LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
         ASSERT_TRUE(launch) << error;
         world.reset();
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(scene);
         data = world->Object("Data").GetComponent<DataController>();
     }
 
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     DataController* data = nullptr;
 };
@@ -180,7 +180,7 @@ TEST_F(DataControllerTest, ASecondControllerReadsTooButTheFirstKeepsTheInstance)
 TEST_F(DataControllerTest, NoExtrasLeavesTheSceneValues)
 {
     world.reset();
-    host = std::make_unique<app::DesktopHost>(std::nullopt);
+    host = std::make_unique<embed::EmbedHost>(std::nullopt);
     world = std::make_unique<testing::World>(testing::WithHost(host.get()));
     world->Load(kScene);
     data = world->Object("Data").GetComponent<DataController>();

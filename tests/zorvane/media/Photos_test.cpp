@@ -1,4 +1,4 @@
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
@@ -37,7 +37,7 @@ protected:
         std::string error;
         auto launch = LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"downloadedImage", launchPhoto}},
                                         "l", error);
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);
         world->Frames(1);
@@ -55,7 +55,7 @@ protected:
 
     std::vector<std::string> paths;
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     ImageController* images = nullptr;
     engine::Image* photo = nullptr;
