@@ -1,7 +1,16 @@
 # The module as a shared library a host app links: one C header (include/zorvane/zorvane.h),
 # the JNI layer when a JDK's headers are found, and nothing else exported.
 include(GNUInstallDirs)
-file(GLOB EMBED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/*.cpp)
+# The module as a host drives it, in C++: the desktop command runs on it too.
+file(GLOB EMBED_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/*.cpp)
+list(FILTER EMBED_CORE_SOURCES EXCLUDE REGEX ".*/CApi\\.cpp$")
+add_library(zorvane_embedding STATIC ${EMBED_CORE_SOURCES})
+target_link_libraries(zorvane_embedding PUBLIC zorvane_module)
+# A layer between the module and the app, with its own include root as the others have.
+target_include_directories(zorvane_embedding PUBLIC ${CMAKE_BINARY_DIR}/layers/embed)
+target_link_libraries(zorvane_app PUBLIC zorvane_embedding)
+
+set(EMBED_SOURCES ${CMAKE_SOURCE_DIR}/src/embed/CApi.cpp)
 # FindJNI does not look where Debian's javac lives unless told: start from the javac on PATH.
 find_program(ZORVANE_JAVAC javac)
 if(ZORVANE_JAVAC AND NOT DEFINED ENV{JAVA_HOME})
@@ -26,15 +35,13 @@ set_target_properties(zorvane_embed PROPERTIES
     LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/exports.map)
 target_include_directories(zorvane_embed PUBLIC
     $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
-# Its own headers beside the module's (the embedding sits over the module, as the app does).
-target_include_directories(zorvane_embed PRIVATE ${CMAKE_BINARY_DIR}/layers/embed)
 if(JNI_INCLUDE_DIRS)
     # GLib (already under Pango) converts text between UTF-8 and Java's UTF-16.
     pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
     target_include_directories(zorvane_embed PRIVATE ${JNI_INCLUDE_DIRS})
     target_link_libraries(zorvane_embed PRIVATE PkgConfig::GLIB)
 endif()
-target_link_libraries(zorvane_embed PRIVATE zorvane_module)
+target_link_libraries(zorvane_embed PRIVATE zorvane_embedding)
 target_compile_definitions(zorvane_embed PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
 # Only the API exported: the static layers' symbols stay inside, so a host's own copy of a
 # library cannot collide with ours. Every symbol is resolved at link time, except in a

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Fails on an include that goes up a layer: platform, then engine, then the module, then the app
-and the embedding library side by side.
+"""Fails on an include that goes up a layer: platform, then engine, then the module, then the
+embedding library, then the app.
 
 Each file under src/<layer>/ may include headers of its own layer and the layers below it.
 Usage: tools/check_layers.py   (exit 1, one line per offending include)
@@ -9,8 +9,7 @@ import os
 import re
 import sys
 
-# Each layer's rank; the app and the embedding library share the top and see neither of each other.
-LAYERS = {"platform": 0, "engine": 1, "zorvane": 2, "app": 3, "embed": 3}
+LAYERS = {"platform": 0, "engine": 1, "zorvane": 2, "embed": 3, "app": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z]+)/')
 
 
@@ -35,7 +34,7 @@ def main():
     for line in found:
         print(line)
     if found:
-        print(f"layers: {len(found)} includes go up a layer (platform < engine < zorvane < app, embed)")
+        print(f"layers: {len(found)} includes go up a layer (platform < engine < zorvane < embed < app)")
         return 1
     return 0
 

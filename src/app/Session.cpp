@@ -56,6 +56,8 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
     if (j.contains("text")) {
         if (!j["text"].is_string()) return "\"text\" must be a text";
         entry.text = j["text"].get<std::string>();
+        if (std::string problem = TextLengthProblem(*entry.text, kMaxDrawnTextChars); !problem.empty())
+            return "\"text\" " + problem;
     }
     if (j.contains("message")) {
         const json& m = j["message"];
@@ -65,6 +67,9 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
         if (m.contains("text")) {
             if (!m["text"].is_string()) return "\"message.text\" must be a text";
             entry.text = m["text"].get<std::string>();
+            if (entry.text->size() > kMaxPathBytes)
+                return "\"message.text\" is " + std::to_string(entry.text->size()) + " bytes long, over the limit of " +
+                       std::to_string(kMaxPathBytes);
         }
     } else if (j.contains("call")) {
         entry.kind = SessionEntry::Kind::Call;
@@ -153,6 +158,14 @@ std::optional<std::vector<SessionEntry>> ParseSession(const json& document, cons
 std::vector<engine::Touch> SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime,
                                                       engine::InputFrame input)
 {
+    engine::InputFrame frame = DueInput(engine, frameTime, std::move(input));
+    std::vector<engine::Touch> touches = frame.touches;
+    engine.SetInput(std::move(frame));
+    return touches;
+}
+
+engine::InputFrame SessionPlayer::DueInput(engine::Engine& engine, double frameTime, engine::InputFrame input)
+{
     while (m_next < m_entries.size() && m_entries[m_next].at <= frameTime + 1e-9) {
         const SessionEntry& e = m_entries[m_next];
         switch (e.kind) {
@@ -167,9 +180,7 @@ std::vector<engine::Touch> SessionPlayer::BeforeFrame(engine::Engine& engine, do
         input.heldKeys.insert(engine::Key::Escape);
         --m_backFramesLeft;
     }
-    std::vector<engine::Touch> touches = input.touches;
-    engine.SetInput(std::move(input));
-    return touches;
+    return input;
 }
 
 void SessionPlayer::Run(engine::Engine& engine, size_t index)

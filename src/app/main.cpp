@@ -11,6 +11,7 @@
 #include "app/SnapshotCommand.hpp"
 #include "app/ThemesSheet.hpp"
 
+#include "platform/file/RemoveOnSignal.hpp"
 #include "platform/video/LibraryLog.hpp"
 
 #include <CLI/CLI.hpp>
@@ -93,6 +94,8 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails with EFBIG and is cleaned up, instead of the
     // signal killing the process mid-file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C or a stop mid-run removes the run's own temporary files and log.
+    zorvane::platform::InstallRemovalOnSignals();
     // Whatever escapes a command ends here with one line, never as an abort.
     try {
         return Main(argc, argv);

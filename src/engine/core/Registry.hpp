@@ -24,6 +24,7 @@ struct Operation {
 
 struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, SceneContext&)> read;
+    NumberRange range; // checked before `read`
 };
 
 // What the engine knows of a component type: how to make one, which fields a scene may
@@ -50,20 +51,23 @@ public:
     TypeBuilder& Base();
 
     template <class M>
-    TypeBuilder& Field(const char* name, M T::*member)
+    TypeBuilder& Field(const char* name, M T::*member, NumberRange range = kDefaultNumberRange)
     {
         m_info.fields[name] = FieldInfo{[member](Component& c, const nlohmann::json& j, SceneContext& ctx) {
-            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-        }};
+                                            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                                        },
+                                        range};
         return *this;
     }
 
     // A field with its own reader, for a value kept in another form than the scene gives.
-    TypeBuilder& Reads(const char* name, std::function<bool(T&, const nlohmann::json&, SceneContext&)> read)
+    TypeBuilder& Reads(const char* name, std::function<bool(T&, const nlohmann::json&, SceneContext&)> read,
+                       NumberRange range = kDefaultNumberRange)
     {
         m_info.fields[name] = FieldInfo{[read](Component& c, const nlohmann::json& j, SceneContext& ctx) {
-            return read(static_cast<T&>(c), j, ctx);
-        }};
+                                            return read(static_cast<T&>(c), j, ctx);
+                                        },
+                                        range};
         return *this;
     }
 

@@ -12,9 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <webp/decode.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace zorvane::platform {
@@ -113,15 +117,19 @@ DecodeResult DecodeFile(const std::string& path, int maxSide)
     return DecodeWhole(format, bytes);
 }
 
-ImageLoadResult Load(const std::string& path, int maxSide)
+ImageLoadResult Finish(DecodeResult decoded, int maxSide)
 {
-    if (path.empty()) return {std::nullopt, "empty path"};
-    DecodeResult decoded = DecodeFile(path, maxSide);
     if (!decoded.image) return {std::nullopt, decoded.error};
     // Shrink before turning: the turn is cheaper on fewer pixels and keeps the longer side.
     RgbaImage image = FitWithin(std::move(*decoded.image), maxSide, decoded.opaque);
     if (decoded.exifOrientation != 1) image = ApplyExifOrientation(image, decoded.exifOrientation);
     return {std::move(image), {}};
+}
+
+ImageLoadResult Load(const std::string& path, int maxSide)
+{
+    if (path.empty()) return {std::nullopt, "empty path"};
+    return Finish(DecodeFile(path, maxSide), maxSide);
 }
 
 } // namespace
@@ -137,10 +145,58 @@ std::string CheckImageFile(const std::string& path)
     return {};
 }
 
+ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide)
+{
+    try {
+        if (bytes.empty()) return {std::nullopt, "empty image"};
+        if (static_cast<off_t>(bytes.size()) > kMaxFileBytes) return {std::nullopt, "image larger than 1 GiB"};
+        const ImageFormat format = DetectImageFormat(bytes);
+        return Finish(format == ImageFormat::Jpeg ? DecodeJpeg(bytes, maxSide) : DecodeWhole(format, bytes), maxSide);
+    } catch (const std::exception& e) {
+        return {std::nullopt, std::string("loading failed: ") + e.what()};
+    }
+}
+
+ImageSize ReadImageSize(std::span<const uint8_t> bytes)
+{
+    ImageSize size;
+    const auto be32 = [&](size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    switch (DetectImageFormat(bytes)) {
+    case ImageFormat::Png: {
+        // The first chunk must be IHDR: its width and height open its data.
+        static constexpr std::uint8_t kIhdr[] = {'I', 'H', 'D', 'R'};
+        if (bytes.size() < 24 || !std::equal(kIhdr, kIhdr + 4, bytes.begin() + 12) || be32(16) > 0x7fffffffu ||
+            be32(20) > 0x7fffffffu) {
+            size.error = "PNG: no readable IHDR chunk";
+            break;
+        }
+        size.width = static_cast<int>(be32(16));
+        size.height = static_cast<int>(be32(20));
+        break;
+    }
+    case ImageFormat::Jpeg: static_cast<void>(ReadJpegSize(bytes, size.width, size.height, size.error)); break;
+    case ImageFormat::Webp:
+        if (!WebPGetInfo(bytes.data(), bytes.size(), &size.width, &size.height))
+            size.error = "WebP: no readable header";
+        break;
+    case ImageFormat::Heif:
+    case ImageFormat::Unknown: size.error = "not a PNG, JPEG or WebP file"; break;
+    }
+    return size;
+}
+
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)
 {
     try {
-        return Load(path, maxSide);
+        ImageLoadResult result = Load(path, maxSide);
+        // A decoder's own allocation failure is reported in its words.
+        result.outOfMemory = !result.image && result.error.find("out of memory") != std::string::npos;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "out of memory", true};
     } catch (const std::exception& e) { // e.g. bad_alloc from a huge but allowed image
         return {std::nullopt, std::string("loading failed: ") + e.what()};
     }

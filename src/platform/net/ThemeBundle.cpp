@@ -1,5 +1,7 @@
 #include "platform/net/ThemeBundle.hpp"
 
+#include "platform/file/MoveFile.hpp"
+#include "platform/file/OwnedName.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "platform/json/JsonFile.hpp"
 #include "platform/raster/SvgImage.hpp"
@@ -7,7 +9,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -99,7 +100,8 @@ std::string Plan(zip_t* archive, const BundleLimits& limits, std::vector<Planned
             system == ZIP_OPSYS_UNIX) {
             const mode_t mode = attributes >> 16;
             if (S_ISLNK(mode)) return "entry \"" + name + "\" is a symbolic link";
-            if (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) return "entry \"" + name + "\" is not a file";
+            // Some zip writers set only the permission bits: no type is a plain file or folder.
+            if ((mode & S_IFMT) != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) return "entry \"" + name + "\" is not a file";
         }
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             return "entry \"" + name + "\" is encrypted";
@@ -167,6 +169,50 @@ std::string CheckPicture(const fs::path& file)
     return loaded.image ? std::string() : loaded.error;
 }
 
+// The bundle's pictures, summed from their headers before any is decoded; empty when within the budget.
+std::string PictureBudgetProblem(const fs::path& root)
+{
+    std::vector<fs::path> pictures;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && IsPicture(it->path().string())) pictures.push_back(it->path());
+    if (ec) return "cannot list the bundle's pictures: " + ec.message();
+    std::sort(pictures.begin(), pictures.end()); // the same picture is named each time
+    std::uint64_t pixels = 0;
+    std::uint64_t filterWork = 0;
+    for (const fs::path& picture : pictures) {
+        const std::string name = fs::relative(picture, root).string();
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!ReadWholeFile(picture.string(), bytes, error, BundleLimits{}.maxEntryBytes))
+            return "the picture " + name + " cannot be read";
+        int width = 0, height = 0;
+        if (Lower(picture.extension().string()) == ".svg") {
+            std::string document(bytes.begin(), bytes.end());
+            const std::optional<SvgDocument> svg = SvgDocument::Parse(document, 0, 0, error);
+            if (!svg) return "the picture " + name + " does not decode: " + error;
+            width = svg->Width(), height = svg->Height();
+            filterWork += SvgFilterWork(document, width, height);
+        } else {
+            const ImageSize size = ReadImageSize(bytes);
+            if (!size.error.empty()) return "the picture " + name + " does not decode: " + size.error;
+            width = size.width, height = size.height;
+        }
+        if (width > kMaxBundlePictureSide || height > kMaxBundlePictureSide)
+            return "the picture " + name + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                   ", over the limit of " + std::to_string(kMaxBundlePictureSide) + " pixels a side";
+        pixels += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        if (pixels > kMaxBundlePixels)
+            return "its pictures decode to more than " + std::to_string(kMaxBundlePixels) +
+                   " pixels together, over the budget (at " + name + ")";
+        if (filterWork > kMaxBundleFilterWork)
+            return "its SVG filters would cost more than " + std::to_string(kMaxBundleFilterWork) +
+                   " pixel passes together, over the budget (at " + name + ")";
+    }
+    return {};
+}
+
 // Errors name files as the bundle does, not where it was unpacked.
 std::string WithoutRoot(std::string text, const fs::path& root)
 {
@@ -175,12 +221,12 @@ std::string WithoutRoot(std::string text, const fs::path& root)
     return text;
 }
 
+// A name of ours beside the target; a killed run's leftovers beside it go first.
 fs::path TemporaryBeside(const fs::path& target)
 {
-    static std::atomic<unsigned> counter{0};
-    fs::path temporary = target;
-    temporary += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    return temporary;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    RemoveStaleParts(folder.string());
+    return folder / OwnedName(target.filename().string());
 }
 
 } // namespace
@@ -262,6 +308,10 @@ std::optional<BundleManifest> CheckBundleFolder(const std::string& folder, std::
             return std::nullopt;
         }
         manifest.objects[name] = prefab;
+    }
+    if (std::string over = PictureBudgetProblem(root); !over.empty()) {
+        error = over;
+        return std::nullopt;
     }
     std::error_code ec;
     if (!decodePictures) return manifest;
@@ -358,10 +408,9 @@ std::string PackThemeBundle(const std::string& folder, const std::string& zipPat
         fs::remove(temporary, ec);
         return error;
     }
-    fs::rename(temporary, zipPath, ec);
-    if (ec) {
+    if (!MoveFile(temporary.string(), zipPath, false, error)) {
         fs::remove(temporary, ec);
-        return "cannot write " + zipPath + ": " + ec.message();
+        return "cannot write " + zipPath + ": " + error;
     }
     return {};
 }
