@@ -30,6 +30,8 @@ public:
     // The folder videos are written to; empty: the current working directory.
     void SetRecordingFolder(std::string folder) { m_recordingFolder = std::move(folder); }
     [[nodiscard]] std::string RecordingFolder() const override;
+    void SetRecordingEncoder(std::string name) { m_recordingEncoder = std::move(name); }
+    [[nodiscard]] std::string RecordingEncoder() const override { return m_recordingEncoder; }
 
     // Called after each hand-off is logged, on the frame loop: how a desktop front end (the
     // render command, the preview window) answers "openShareActivity", "selectAudio" and the rest.
@@ -39,6 +41,7 @@ private:
     std::optional<LaunchFile> m_launch;
     bool m_quitRequested = false;
     std::string m_recordingFolder;
+    std::string m_recordingEncoder;
 };
 
 } // namespace zorvane::app

@@ -33,6 +33,7 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     auto run = std::unique_ptr<Headless>(new Headless()); // private constructor
     run->m_host = std::make_unique<DesktopHost>(std::move(launch));
     run->m_host->SetRecordingFolder(options.recordingFolder);
+    run->m_host->SetRecordingEncoder(options.encoder);
     run->m_session = std::make_unique<SessionPlayer>(std::move(entries));
     RegisterModuleTypes();
     engine::EngineConfig config;

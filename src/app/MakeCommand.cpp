@@ -459,6 +459,7 @@ int RunMake(const MakeOptions& options)
     runOptions.launchPath = launchPath;
     runOptions.assetDirectory = options.assetDirectory;
     runOptions.recordingFolder = checked.outputFolder;
+    runOptions.encoder = options.encoder;
     runOptions.seed = options.seed;
     auto run = Headless::Start(runOptions, error);
     if (!run) return Fail(error), kExitUsage;

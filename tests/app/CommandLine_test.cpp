@@ -66,6 +66,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint)
         {{"make", in.song, in.photo, "--text1", "Hi"}, "they need --intro NAME"},
         {{"make", in.song, in.photo, "--intro", "classic"}, "--intro needs its first line"},
         {{"make", in.song, in.photo, "--width", "0"}, "--width"},
+        {{"make", in.song, in.photo, "--encoder", "h265"}, "--encoder: h265 not in {"},
         {{"make", in.song, in.photo, "-o", in.other}, in.other + " exists (--force replaces it)"},
         {{"make", in.song, in.photo, "-o", in.dir}, "is a folder"},
         {{"make", in.song, in.photo, "-o", in.dir + "/absent/v.mp4"}, "is not there or cannot be written"},

@@ -4,7 +4,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+// Bionic declares renameat2 from API level 30 on; the raw system call is no way round it, as
+// older releases' system-call filter kills the process for it.
+#if defined(__ANDROID__) && __ANDROID_API__ < 30
+#define ZORVANE_HAS_RENAMEAT2 0
+#else
+#define ZORVANE_HAS_RENAMEAT2 1
+#endif
 
 namespace zorvane::platform {
 namespace {
@@ -16,27 +25,57 @@ std::string Reason(int code)
     return std::strerror(code);
 }
 
+// Anything but a plain "no such file" counts as taken.
+bool Taken(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// -1: this way is not supported here, try the next.
+int ByRenameat2([[maybe_unused]] const std::string& from, [[maybe_unused]] const std::string& to)
+{
+#if ZORVANE_HAS_RENAMEAT2
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ? -1 : errno;
+#else
+    return -1;
+#endif
+}
+
+int ByLink(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    return errno == EEXIST || errno == ENOENT ? errno : -1;
+}
+
+int ByCheckThenRename(const std::string& from, const std::string& to)
+{
+    if (Taken(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
+
+int MoveWithoutReplacing(const std::string& from, const std::string& to, NoReplaceMove first)
+{
+    int result = -1;
+    if (first == NoReplaceMove::Renameat2) result = ByRenameat2(from, to);
+    if (result < 0 && first != NoReplaceMove::CheckThenRename) result = ByLink(from, to);
+    if (result < 0) result = ByCheckThenRename(from, to);
+    return result;
+}
 
 bool MoveFile(const std::string& from, const std::string& to, bool replace, std::string& error)
 {
-    if (replace) {
-        if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-        error = Reason(errno);
-        return false;
-    }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        error = Reason(errno);
-        return false;
-    }
-    // File systems without the flag: a hard link is made only where no name exists.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        error = Reason(errno);
-        return false;
-    }
-    ::unlink(from.c_str());
-    return true;
+    const int result =
+        replace ? (std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno) : MoveWithoutReplacing(from, to);
+    if (result == 0) return true;
+    error = Reason(result);
+    return false;
 }
 
 } // namespace zorvane::platform
