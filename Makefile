@@ -105,9 +105,10 @@ FUZZ_SECONDS := 60
 fuzz-run: fuzz
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-# ---- The aarch64 build: cross-built (GCC, or ARM64_COMPILER=clang), its suite run under qemu
-# with binfmt registered for the run only, then checked against this machine's build
-# (tools/arm64-test.sh). The arm64 packages come in only here.
+# ---- The aarch64 build: cross-built (GCC, or ARM64_COMPILER=clang), its suite (or the suites of
+# the ARM64_TEST_DIRS folders of tests/) run under qemu with binfmt registered for the run only,
+# then checked against this machine's build (tools/arm64-test.sh). The arm64 packages come in
+# only here.
 ARM64_DIR := build-arm64
 ARM64_COMPILER := gcc
 ARM64_JOBS := 6
@@ -121,8 +122,9 @@ arm64-build: arm64-deps
 		-DZORVANE_WERROR=ON >/dev/null
 	nice cmake --build $(ARM64_DIR) -j $(ARM64_JOBS) -- -l $(JOBS)
 
+ARM64_TEST_DIRS :=
 arm64-test: build arm64-build
-	bash tools/arm64-test.sh $(BUILD_DIR) $(ARM64_DIR) $(ARM64_JOBS)
+	ARM64_TEST_DIRS="$(ARM64_TEST_DIRS)" bash tools/arm64-test.sh $(BUILD_DIR) $(ARM64_DIR) $(ARM64_JOBS)
 
 clean:
 	rm -rf $(BUILD_DIR) build-werror build-clang build-asan build-tsan build-fuzz $(ARM64_DIR)

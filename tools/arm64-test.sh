@@ -3,7 +3,9 @@
 # this machine's build. binfmt is registered for qemu-aarch64 for the run (the tests that start
 # the `zorvane` command exec it directly) and put back as it was afterwards.
 # Usage: tools/arm64-test.sh NATIVE_BUILD ARM64_BUILD JOBS
-# ARM64_TESTS, when set, is a ctest -R pattern: the subset to run instead of the whole suite.
+# ARM64_TEST_DIRS, when set, runs only the suites of those folders of tests/ (the processor-
+# dependent part: "platform engine zorvane/beat" covers the kernels, the platform and the engine
+# and the beat detector) instead of the whole suite.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 native=$1 arm64=$2 jobs=${3:-6}
@@ -24,7 +26,14 @@ $was_enabled || "${sudo[@]}" update-binfmts --enable qemu-aarch64
 
 start=$SECONDS
 subset=()
-[[ -n ${ARM64_TESTS:-} ]] && subset=(-R "$ARM64_TESTS")
+if [[ -n ${ARM64_TEST_DIRS:-} ]]; then
+    folders=()
+    for dir in $ARM64_TEST_DIRS; do folders+=("tests/$dir"); done
+    suites=$(grep -rhoE '^(TEST|TEST_F|TEST_P)\(\w+' "${folders[@]}" | sed -E 's/.*\(//' | sort -u | paste -sd'|')
+    # Parameterized suites are named Prefix/Suite.Test/Case.
+    subset=(-R "^([A-Za-z0-9]+/)?($suites)\.")
+    echo "arm64-test: the suites of ${folders[*]}"
+fi
 # The preview window's test drives an X display with xdotool: a desktop matter, not the processor's.
 nice ctest --test-dir "$arm64" -j "$jobs" --output-on-failure -E '^PreviewWindow$' "${subset[@]}"
 echo "arm64-test: suite under qemu in $((SECONDS - start)) s"
