@@ -1,6 +1,6 @@
 // Launch files: reading, parsing and every key the module asks for.
 #include "FuzzInput.hpp"
-#include "app/LaunchFile.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include <string>
 
@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static zorvane::fuzz::InputFile file;
     std::string error;
-    const auto launch = zorvane::app::LaunchFile::Read(file.Write(data, size), error);
+    const auto launch = zorvane::LaunchFile::Read(file.Write(data, size), error);
     if (!launch) {
         if (error.empty()) __builtin_trap(); // a refused file must say why
         return 0;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/LaunchFile.hpp"
 #include "platform/host/HostBridge.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include <functional>
 #include <optional>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/DesktopHost.hpp"
-#include "app/LaunchFile.hpp"
 #include "engine/render/SpriteAssets.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -30,7 +30,7 @@ public:
         launchKeys.try_emplace("themeType", "inApp");
         launchKeys.try_emplace("profileName", "");
         std::string error;
-        auto launch = app::LaunchFile::Parse(launchKeys, "launch", error);
+        auto launch = LaunchFile::Parse(launchKeys, "launch", error);
         if (!launch) throw std::runtime_error(error);
         host = std::make_unique<app::DesktopHost>(std::move(launch));
         engine::EngineConfig config = WithSceneDirectory(std::string(ZORVANE_ASSET_DIR) + "/scenes");

@@ -353,7 +353,7 @@ TEST(EditSceneEffectsPanel, LoadsCleanlyAndEveryButtonReachesItsHandler)
     testing::LogCapture log;
     RegisterEffectsTypes();
     std::string error;
-    auto launch = app::LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}}, "launch", error);
+    auto launch = LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}}, "launch", error);
     app::DesktopHost host(std::move(launch));
     engine::EngineConfig config = testing::WithSceneDirectory(std::string(ZORVANE_ASSET_DIR) + "/scenes");
     config.host = &host;

@@ -59,8 +59,8 @@ protected:
     SaveFlowTest() : folder(TempFolder("save-flow"))
     {
         std::string error;
-        auto launch = app::LaunchFile::Parse(nlohmann::json::parse(R"({"themeType": "inApp", "profileName": ""})"),
-                                             "test.json", error);
+        auto launch = LaunchFile::Parse(nlohmann::json::parse(R"({"themeType": "inApp", "profileName": ""})"),
+                                        "test.json", error);
         host = std::make_unique<app::DesktopHost>(std::move(launch));
         host->SetRecordingFolder(folder);
         host->onHandOff = ([this](std::string_view method, std::string_view text) {

@@ -22,7 +22,7 @@ TEST_P(ScreenFitting, KeepsNineBySixteenAndMatchesTheHeightOnlyOnLandscapeScreen
 {
     const Screen& s = GetParam();
     std::string error;
-    auto launch = app::LaunchFile::Parse(
+    auto launch = LaunchFile::Parse(
         nlohmann::json{{"themeType", "inApp"}, {"profileName", ""}, {"width", s.width}, {"height", s.height}}, "t",
         error);
     ASSERT_TRUE(launch) << error;

@@ -31,7 +31,7 @@ protected:
     void Launch(const std::string& launchJson, const char* scene = kScene)
     {
         std::string error;
-        auto launch = app::LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
+        auto launch = LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
         ASSERT_TRUE(launch) << error;
         world.reset();
         host = std::make_unique<app::DesktopHost>(std::move(launch));

@@ -32,8 +32,8 @@ protected:
     void Start(const std::string& descriptor)
     {
         std::string error;
-        auto launch = app::LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"audioPath", descriptor}},
-                                             "l", error);
+        auto launch =
+            LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"audioPath", descriptor}}, "l", error);
         host = std::make_unique<app::DesktopHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);

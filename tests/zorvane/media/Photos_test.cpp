@@ -35,8 +35,8 @@ protected:
     void Start(const std::string& launchPhoto)
     {
         std::string error;
-        auto launch = app::LaunchFile::Parse(
-            {{"themeType", "inApp"}, {"profileName", ""}, {"downloadedImage", launchPhoto}}, "l", error);
+        auto launch = LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"downloadedImage", launchPhoto}},
+                                        "l", error);
         host = std::make_unique<app::DesktopHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);

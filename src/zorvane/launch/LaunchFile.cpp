@@ -1,4 +1,4 @@
-#include "app/LaunchFile.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include "platform/json/JsonFile.hpp"
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <limits>
 
-namespace zorvane::app {
+namespace zorvane {
 namespace {
 
 enum class KeyType { Text, Integer };
@@ -106,4 +106,4 @@ int32_t LaunchFile::getInt(std::string_view key) const
     return it->get<int32_t>();
 }
 
-} // namespace zorvane::app
+} // namespace zorvane

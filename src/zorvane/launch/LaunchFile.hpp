@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace zorvane::app {
+namespace zorvane {
 
 // The launch parameters of a desktop run, read from a JSON object of the launch keys.
 class LaunchFile final : public platform::ExtrasBundle {
@@ -24,4 +24,4 @@ private:
     nlohmann::json m_values;
 };
 
-} // namespace zorvane::app
+} // namespace zorvane

@@ -1,4 +1,4 @@
-#include "app/LaunchFile.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include "support/Fixtures.hpp"
 
@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-namespace zorvane::app {
+namespace zorvane {
 namespace {
 
 struct BadLaunch {
@@ -69,4 +69,4 @@ TEST(LaunchFile, AnswersAsAnExtrasBundle)
 }
 
 } // namespace
-} // namespace zorvane::app
+} // namespace zorvane
