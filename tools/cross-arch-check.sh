@@ -49,7 +49,7 @@ for entry in "${pictures[@]}"; do
     pixels=$(compare -metric AE "$work/$name-x86.png" "$work/$name-arm64.png" null: 2>&1 || true)
     peak=$(compare -metric PAE "$work/$name-x86.png" "$work/$name-arm64.png" null: 2>&1 || true)
     levels=$(awk -v p="$peak" 'BEGIN { sub(/.*\(/, "", p); sub(/\).*/, "", p); printf "%d", p * 255 + 0.5 }')
-    read -r width height < <(identify -format '%w %h' "$work/$name-x86.png")
+    read -r width height < <(identify -format '%w %h\n' "$work/$name-x86.png")
     total=$((width * height))
     echo "cross-arch: $name: $pixels of $total pixels differ, by at most $levels level(s)"
     if ((levels > 1)) || ((pixels * 1000 > total * max_per_mille)); then
