@@ -3,10 +3,10 @@ BUILD_DIR := build
 BUILD_TYPE := RelWithDebInfo
 comma := ,
 JOBS := $(shell nproc)
-FORMAT_DIRS := src tests bench tools fuzz
+FORMAT_DIRS := src include tests bench tools fuzz
 
 .PHONY: all deps configure build demo test bench format clean
-.PHONY: format-check werror clang-build clang asan tsan fuzz fuzz-run arm64-deps arm64-build arm64-test
+.PHONY: format-check werror clang-build clang asan tsan fuzz fuzz-run embed-test arm64-deps arm64-build arm64-test
 
 all: build
 
@@ -24,7 +24,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) -- -l $(JOBS)
 
-demo: build
+# Only the command and the demo's asset generator, not the tests and benchmarks.
+demo: configure
+	cmake --build $(BUILD_DIR) --target zorvane zorvane_demo_assets -j $(JOBS) -- -l $(JOBS)
 	bash tools/demo.sh
 
 test: build
@@ -38,6 +40,12 @@ FORMAT_FILES = find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.hpp' -o 
 
 format:
 	$(FORMAT_FILES) | xargs -0 -r clang-format -i
+
+# The library a host app links: its C tests, the Java host under the JVM's JNI checks, and
+# what it exports.
+embed-test: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvane_embed zorvane_embed_tests zorvane_jar zorvane_demo_assets
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -R '^Embed'
 
 # ---- CI gates (.ci/run calls them after `make test`); each build has its own folder.
 

@@ -10,7 +10,7 @@ host_packages=(crossbuild-essential-arm64 qemu-user-static binfmt-support clang)
 # architecture-independent ones, JSON and CLI11, are shared with the host).
 library_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libpng-dev
-    libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libkissfft-dev libopenh264-dev
+    libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev libkissfft-dev libopenh264-dev libaubio-dev
     libjpeg62-turbo-dev libwebp-dev libheif-dev libexif-dev
     libcairo2-dev libpango1.0-dev librsvg2-dev libsdl2-dev
     libcurl4-openssl-dev libzip-dev

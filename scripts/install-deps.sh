@@ -15,23 +15,33 @@ packages=(
     libkissfft-dev
     # the BSD-licensed H.264 encoder beside x264
     libopenh264-dev
+    # whole-song beat tracking
+    libaubio-dev
     # still images and their metadata
     libjpeg62-turbo-dev libwebp-dev libheif-dev libexif-dev
     # vector drawing and text
     libcairo2-dev libpango1.0-dev librsvg2-dev fonts-noto-core fonts-noto-color-emoji
     # the preview window, and the desktop it is tested on
-    libsdl2-dev xvfb xdotool x11-apps imagemagick
+    libsdl2-dev libasound2-dev xvfb xdotool x11-apps imagemagick
     # network and archives
     libcurl4-openssl-dev libzip-dev
+    # the Java host test of the embedding library
+    openjdk-17-jdk-headless
     # the benchmark scripts' reference tools
     hyperfine libjpeg-turbo-progs libvips-tools bc time
 )
 
+native=$(dpkg --print-architecture)
+
+# dpkg-query lists a package once for each architecture it is known for (a machine with a second
+# architecture can have it for both); the one this machine builds with, or "all", must be installed.
 is_installed()
 {
-    local status
-    status=$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null) || return 1
-    [[ "$status" == "installed" ]]
+    local status architecture
+    while read -r status architecture; do
+        [[ $status == installed && ($architecture == "$native" || $architecture == all) ]] && return 0
+    done < <(dpkg-query -W -f='${db:Status-Status} ${Architecture}\n' "$1" 2>/dev/null)
+    return 1
 }
 
 missing=()

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/plot/BandPlot.hpp"
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/beat/AudioProcessor.hpp"
@@ -114,6 +115,14 @@ std::string BeatSummary(const std::vector<double>& beats)
     return count + text;
 }
 
+std::string TrackerSummary(const platform::BeatAnalysis& analysis)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%zu beats, tempo %.1f BPM, confidence %.2f (whole-song tracker)",
+                  analysis.beats.size(), analysis.tempoBpm, analysis.confidence);
+    return text + (analysis.confident ? std::string() : "; not confident: " + analysis.doubt);
+}
+
 namespace {
 
 int RunSong(const BeatsOptions& options)
@@ -146,10 +155,29 @@ int RunSong(const BeatsOptions& options)
     source.Play();
     const auto frames = static_cast<int64_t>(std::ceil(clip->Length() * options.fps)) + 2;
     for (int64_t f = 0; f < frames; ++f) engine.Step();
-    for (double t : beats) std::printf("%.3f\n", t);
-    const std::string summary = BeatSummary(beats);
-    std::printf("# %s\n", summary.c_str());
+    std::string summary = BeatSummary(beats);
     platform::BandPlotText text;
+    if (options.tracker) {
+        const std::unique_ptr<platform::BeatTracker> tracker = platform::MakeBeatTracker();
+        const std::optional<platform::BeatAnalysis> analysis =
+            platform::TrackSongFile(options.songPath, *tracker, error);
+        if (!analysis) {
+            std::fprintf(stderr, "zorvane: song %s: %s\n", options.songPath.c_str(), error.c_str());
+            return 2;
+        }
+        text.trackerBeats = analysis->beats;
+        text.showTracker = true;
+        for (double t : text.trackerBeats) std::printf("%.3f\n", t);
+        summary = TrackerSummary(*analysis);
+        std::printf("# %s\n", summary.c_str());
+        char both[96];
+        std::snprintf(both, sizeof both, "tracker %zu beats at %.1f BPM, detector %zu beats", analysis->beats.size(),
+                      analysis->tempoBpm, beats.size());
+        summary = both;
+    } else {
+        for (double t : beats) std::printf("%.3f\n", t);
+        std::printf("# %s\n", summary.c_str());
+    }
     text.title = std::filesystem::path(options.songPath).filename().string() + ": " + summary;
     text.nyquistHz = clip->Frequency() / 2.0;
     if (!options.plotPath.empty() &&
@@ -164,12 +192,19 @@ int RunSong(const BeatsOptions& options)
 
 int RunBeats(const BeatsOptions& options)
 {
+    // Standard output is the beat list; a song that does not decode is reported by our own error,
+    // not by the decoder library's lines before it.
+    platform::Log::SetSink(nullptr);
     if (options.fps <= 0 || options.fps > 240) {
         std::fprintf(stderr, "zorvane: --fps must be between 1 and 240\n");
         return 2;
     }
     if (options.gThresh && !std::isfinite(*options.gThresh)) {
         std::fprintf(stderr, "zorvane: --gthresh must be a finite number\n");
+        return 2;
+    }
+    if (!options.bandsCsvPath.empty() && options.tracker) {
+        std::fprintf(stderr, "zorvane: --tracker tracks a SONG, not --bands-csv\n");
         return 2;
     }
     if (!options.bandsCsvPath.empty()) return RunBandsCsv(options);

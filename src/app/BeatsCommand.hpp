@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/BeatTracker.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +14,12 @@ struct BeatsOptions {
     std::optional<float> gThresh;
     int fps = 30;
     std::string plotPath; // a picture of the band levels with the beats marked
+    bool tracker = false; // print the whole-song tracker's beats instead of the detector's
 };
+
+// "120 beats, tempo 128.0 BPM, confidence 0.97": the whole-song tracker's findings, with its
+// doubt when the beats are not cut to.
+[[nodiscard]] std::string TrackerSummary(const platform::BeatAnalysis& analysis);
 
 // "24 beats, tempo 120.0 BPM (median interval 0.500 s)": the count, and the tempo from the
 // median time between neighbouring beats.

@@ -1,5 +1,7 @@
 #include "app/LocateCommand.hpp"
 
+#include "app/SnapshotCommand.hpp"
+
 #include "engine/render/UiPointer.hpp"
 
 #include <cstdio>
@@ -9,6 +11,11 @@ namespace zorvane::app {
 int RunLocate(const LocateOptions& options)
 {
     std::string error;
+    ModuleLog log;
+    if (!OpenRunLog(options.run, options.logPath, options.verbose, log, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
     const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
     if (!run) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());

@@ -12,6 +12,7 @@
 #include "platform/file/MoveFile.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/media/BeatCuts.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
 #include "zorvane/themes/ThemeController.hpp"
 
@@ -262,6 +263,8 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
     if (problem.empty() && !options.intro.empty() && options.text1.empty())
         problem = "--intro needs its first line: --text1 TEXT";
+    if (problem.empty() && !options.cuts.empty() && !ParsePhotoCuts(options.cuts))
+        problem = "--cuts takes fixed, beats or beats:N (N from 1 to " + std::to_string(kMostBeatsPerPhoto) + ")";
     // The host always sends the theme the person picked; its picker starts on Lovely Rain.
     checked.theme = "Lovely Rain";
     if (problem.empty() && !options.theme.empty()) {
@@ -328,6 +331,7 @@ json LaunchFor(const MakeOptions& options, const Checked& checked)
     };
     launch["transitionThemeName"] = checked.theme;
     if (!checked.profileImage.empty()) launch["profileImage"] = checked.profileImage;
+    if (!options.cuts.empty()) launch["photoCuts"] = options.cuts;
     return launch;
 }
 

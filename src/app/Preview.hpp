@@ -16,7 +16,9 @@ struct PreviewOptions {
 // `zorvane preview`: the module live in a window. The engine steps at the export's frame rate on
 // the same fixed clock as a headless run, paced against the wall clock, so it hears the same frames
 // and finds the same beats; frames that fall behind are stepped without being drawn. The song plays
-// through the audio device, silently when there is none.
+// through the audio device, silently when there is none. Over the module the window shows the host's
+// own screens: a save's progress, then the share screen, whose way back to editing starts the module
+// again. Exit 1 when no window can be opened (no display).
 [[nodiscard]] int RunPreview(const PreviewOptions& options);
 
 // The frames in which the song's beat detector raised its beat event, once a run has started;

@@ -38,33 +38,27 @@ const engine::Sprite* PhotoShown()
     return image ? image->sprite.get() : nullptr;
 }
 
+bool Recording()
+{
+    return RecordingController::Instance && RecordingController::Instance->IsRecording();
+}
+
+RecordingProgress CurrentRecordingProgress(double fps)
+{
+    RecordingProgress progress;
+    const DataController* data = DataController::Instance;
+    if (data) progress.total = static_cast<int64_t>((data->videoSeconds + 2.0) * fps);
+    if (const RecordingController* recorder = RecordingController::Instance; recorder && recorder->cameraInput)
+        progress.done = recorder->cameraInput->CommittedFrames();
+    return progress;
+}
+
 namespace {
 
 bool SongLoaded()
 {
     const AudioController* song = AudioController::Instance;
     return song && song->audioSource && song->audioSource->clip;
-}
-
-// Frames the recorder has committed so far, and how many the video will have.
-struct Progress {
-    int64_t done = 0;
-    int64_t total = 0;
-};
-
-bool Recording()
-{
-    return RecordingController::Instance && RecordingController::Instance->IsRecording();
-}
-
-Progress RecordingProgress(double fps)
-{
-    Progress progress;
-    const DataController* data = DataController::Instance;
-    if (data) progress.total = static_cast<int64_t>((data->videoSeconds + 2.0) * fps);
-    if (const RecordingController* recorder = RecordingController::Instance; recorder && recorder->cameraInput)
-        progress.done = recorder->cameraInput->CommittedFrames();
-    return progress;
 }
 
 } // namespace
@@ -91,7 +85,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
         const bool saving = SavingController::Instance && SavingController::Instance->saveStart;
         if (saving && !saveStartedAt) saveStartedAt = now;
         if (saveStartedAt) {
-            const Progress p = RecordingProgress(fps);
+            const RecordingProgress p = CurrentRecordingProgress(fps);
             progress.Show(p.done, p.total, fps);
         }
         if (shared || !failure.empty()) break;

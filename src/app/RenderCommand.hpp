@@ -36,6 +36,16 @@ struct RecordOutcome {
 // never showed a photo.
 [[nodiscard]] RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto);
 
+// Frames the recorder has committed so far, and how many the video will have (its length and
+// the end splash); both 0 before a save has worked out the length.
+struct RecordingProgress {
+    int64_t done = 0;
+    int64_t total = 0;
+};
+[[nodiscard]] RecordingProgress CurrentRecordingProgress(double fps);
+// The recorder is taking frames (from the composition's restart to the end of the splash).
+[[nodiscard]] bool Recording();
+
 // The sprite on the photo display now.
 [[nodiscard]] const engine::Sprite* PhotoShown();
 

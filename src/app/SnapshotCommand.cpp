@@ -1,11 +1,22 @@
 #include "app/SnapshotCommand.hpp"
 
+#include "app/Session.hpp"
 #include "engine/render/RenderCamera.hpp"
 #include "platform/raster/PngFile.hpp"
+#include "zorvane/launch/LaunchFile.hpp"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace zorvane::app {
+
+bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool verbose, ModuleLog& log,
+                std::string& error)
+{
+    if (!LaunchFile::Read(run.launchPath, error) || (!run.sessionPath.empty() && !ReadSession(run.sessionPath, error)))
+        return false;
+    return log.Open(logPath, verbose, error);
+}
 
 int RunSnapshot(const SnapshotOptions& options)
 {
@@ -14,16 +25,27 @@ int RunSnapshot(const SnapshotOptions& options)
         return 2;
     }
     std::string error;
+    ModuleLog log;
+    const std::string logPath = options.logPath.empty()
+                                    ? std::filesystem::path(options.outputPath).replace_extension(".log").string()
+                                    : options.logPath;
+    if (!OpenRunLog(options.run, logPath, options.verbose, log, error)) {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        return 2;
+    }
+    // Without a picture, the log made beside it goes too; the error says what went wrong.
+    const auto fail = [&] {
+        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+        if (options.logPath.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(logPath, ec);
+        }
+        return 2;
+    };
     const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
-    if (!run) {
-        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
+    if (!run) return fail();
     const platform::RgbaImage frame = engine::RenderCamera(run->Engine(), *camera, options.width, options.height);
-    if (!platform::WritePng(frame, options.outputPath, error)) {
-        std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        return 2;
-    }
+    if (!platform::WritePng(frame, options.outputPath, error)) return fail();
     return 0;
 }
 

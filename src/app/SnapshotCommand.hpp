@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Headless.hpp"
+#include "app/ModuleLog.hpp"
 
 #include <string>
 
@@ -12,10 +13,18 @@ struct SnapshotOptions {
     std::string outputPath;
     int width = 720;
     int height = 1280;
+    std::string logPath; // empty: beside the picture, its name with .log
+    bool verbose = false;
 };
 
 // `zorvane snapshot`: runs the module headless up to a time and writes the frame the
-// recording camera sees then. Returns the process exit code.
+// recording camera sees then. Returns the process exit code. Standard output stays empty.
 int RunSnapshot(const SnapshotOptions& options);
+
+// Checks the launch and session files, then sends the module's log to `logPath` (none when
+// empty) and, with `verbose`, to standard error: never to standard output, which carries a
+// command's result. False with `error` when a file is unusable; no log file is made then.
+[[nodiscard]] bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool verbose, ModuleLog& log,
+                              std::string& error);
 
 } // namespace zorvane::app

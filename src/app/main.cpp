@@ -27,13 +27,15 @@ namespace {
 using zorvane::app::Headless;
 using zorvane::app::HeadlessOptions;
 
+constexpr const char* kAssetsHelp = "asset folder (default: $ZORVANE_ASSETS, else the one built with)";
+
 void AddRunOptions(CLI::App& command, HeadlessOptions& options)
 {
     command.add_option("--launch", options.launchPath, "launch parameters (JSON)")->required();
     command.add_option("--session", options.sessionPath, "timed host messages, taps and keys (JSON)");
     command.add_option("--fps", options.fps, "frames per second of the fixed clock")->capture_default_str();
     command.add_option("--seed", options.seed, "seed of the random source")->capture_default_str();
-    command.add_option("--assets", options.assetDirectory, "asset folder")->capture_default_str();
+    command.add_option("--assets", options.assetDirectory, kAssetsHelp);
 }
 
 // CLI::Range lets nan through; every number from outside must also be finite.
@@ -47,6 +49,19 @@ CLI::Validator FiniteRange(double low, double high)
             return problem.empty() ? problem : text + " " + problem;
         },
         zorvane::app::LimitText(low) + " to " + zorvane::app::LimitText(high));
+}
+
+// CLI::Range calls a word "not in range"; a whole number is asked for by name.
+CLI::Validator WholeRange(int low, int high)
+{
+    return CLI::Validator(
+        [low, high](std::string& text) {
+            int value = 0;
+            if (!CLI::detail::lexical_cast(text, value)) return text + " must be a whole number";
+            const std::string problem = zorvane::app::RangeProblem(value, low, high);
+            return problem.empty() ? problem : text + " " + problem;
+        },
+        std::to_string(low) + " to " + std::to_string(high));
 }
 
 int Run(const HeadlessOptions& options, double seconds, bool printBeats)
@@ -103,7 +118,8 @@ int Parse(CLI::App& app, int argc, char** argv)
 int Main(int argc, char** argv)
 {
     zorvane::platform::QuietMediaLibraryLogs();
-    CLI::App app{"Zorvane: music videos from a song, photos and a theme"};
+    // Named here, so help shows "zorvane" rather than the path it was started by.
+    CLI::App app{"Zorvane: music videos from a song, photos and a theme", "zorvane"};
     app.require_subcommand(1);
 
     HeadlessOptions options;
@@ -137,6 +153,8 @@ int Main(int argc, char** argv)
         ->capture_default_str()
         ->check(FiniteRange(0.0, zorvane::app::kMaxEngineSeconds));
     locateCommand->add_option("paths", locate.paths, "scene object paths")->required();
+    locateCommand->add_option("--log", locate.logPath, "the module's log file (default: none)");
+    locateCommand->add_flag("--verbose", locate.verbose, "the module's log on standard error");
 
     zorvane::app::BeatsOptions beats;
     CLI::App* beatsCommand = app.add_subcommand("beats", "print the beats the detector hears in a song");
@@ -145,6 +163,7 @@ int Main(int argc, char** argv)
     beatsCommand->add_option("--gthresh", beats.gThresh, "tempo-deviation penalty factor");
     beatsCommand->add_option("--fps", beats.fps, "frames per second")->capture_default_str();
     beatsCommand->add_option("--plot", beats.plotPath, "write a picture of the band levels and beats (PNG)");
+    beatsCommand->add_flag("--tracker", beats.tracker, "print the whole-song beat tracker's beats and tempo");
 
     zorvane::app::SnapshotOptions snapshot;
     snapshot.run.assetDirectory = options.assetDirectory;
@@ -156,10 +175,13 @@ int Main(int argc, char** argv)
     snapshotCommand->add_option("-o", snapshot.outputPath, "output PNG")->required();
     snapshotCommand->add_option("--width", snapshot.width, "frame width in pixels")
         ->capture_default_str()
-        ->check(CLI::Range(1, zorvane::app::kMaxSnapshotSide));
+        ->check(WholeRange(1, zorvane::app::kMaxSnapshotSide));
     snapshotCommand->add_option("--height", snapshot.height, "frame height in pixels")
         ->capture_default_str()
-        ->check(CLI::Range(1, zorvane::app::kMaxSnapshotSide));
+        ->check(WholeRange(1, zorvane::app::kMaxSnapshotSide));
+
+    snapshotCommand->add_option("--log", snapshot.logPath, "the module's log file (default: beside the picture)");
+    snapshotCommand->add_flag("--verbose", snapshot.verbose, "the module's log on standard error too");
 
     zorvane::app::RenderOptions render;
     render.run.assetDirectory = options.assetDirectory;
@@ -186,12 +208,13 @@ int Main(int argc, char** argv)
     makeCommand->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
     makeCommand->add_option("--profile-image", make.profileImage, "picture on the profile badge");
     makeCommand->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
+    makeCommand->add_option("--cuts", make.cuts, "photo changes: fixed (every 4 s) or beats[:N] (every N beats)");
     makeCommand->add_option("--width", make.width, "the phone screen's width in pixels")
         ->capture_default_str()
-        ->check(CLI::Range(1, zorvane::app::kMaxScreenSide));
+        ->check(WholeRange(1, zorvane::app::kMaxScreenSide));
     makeCommand->add_option("--height", make.height, "the phone screen's height in pixels")
         ->capture_default_str()
-        ->check(CLI::Range(1, zorvane::app::kMaxScreenSide));
+        ->check(WholeRange(1, zorvane::app::kMaxScreenSide));
     makeCommand->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
     makeCommand->add_flag("--force", make.force, "replace the -o file if it exists");
     makeCommand->add_option("--encoder", make.encoder, "video encoder (default: the build's first)")
@@ -200,7 +223,7 @@ int Main(int argc, char** argv)
     makeCommand->add_flag("--verbose", make.verbose, "the module's log on standard error too");
     makeCommand->add_option("--log", make.logPath, "the module's log file (default: beside the video)");
     makeCommand->add_option("--seed", make.seed, "seed of the random source")->capture_default_str();
-    makeCommand->add_option("--assets", make.assetDirectory, "asset folder")->capture_default_str();
+    makeCommand->add_option("--assets", make.assetDirectory, kAssetsHelp);
     makeCommand->add_flag("--list", make.list, "print the theme, effect and intro names");
 
     std::string sheetPhoto;

@@ -98,6 +98,48 @@ TEST(BeatsCommand, ASongPrintsBeatTimesOnItsClicks)
     EXPECT_TRUE(std::ifstream(options.plotPath).good());
 }
 
+TEST(BeatsCommand, TrackerPrintsTheWholeSongsBeatsOrItsDoubt)
+{
+    const std::string dir = testing::TempFolder("beatstracker");
+    std::string error;
+    testing::DrumLoop loop;
+    loop.seconds = 12.0;
+    auto song =
+        testing::WriteAudioFixture(dir, "loop", testing::DrumLoopAudio(loop), platform::AudioFileFormat::Wav, error);
+    auto babble = testing::WriteAudioFixture(dir, "babble", testing::BabbleAudio(44100, 12.0),
+                                             platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song && babble) << error;
+    BeatsOptions options;
+    options.songPath = *song;
+    options.tracker = true;
+    options.plotPath = dir + "/plot.png";
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunBeats(options), 0);
+    auto lines = Lines(::testing::internal::GetCapturedStdout());
+    ASSERT_GE(lines.size(), 20u);
+    EXPECT_NE(lines.back().find("beats, tempo 120."), std::string::npos) << lines.back();
+    EXPECT_NE(lines.back().find("(whole-song tracker)"), std::string::npos) << lines.back();
+    EXPECT_EQ(lines.back().find("not confident"), std::string::npos) << lines.back();
+    // Every quarter note of the loop, on its hit.
+    EXPECT_EQ(lines.size() - 1, testing::DrumLoopBeats(loop).size());
+    for (const auto& line : std::vector<std::string>(lines.begin(), lines.end() - 1))
+        EXPECT_LT(std::abs(std::remainder(std::stod(line), 0.5)), 0.015) << line;
+    EXPECT_TRUE(std::ifstream(options.plotPath).good());
+
+    options.songPath = *babble;
+    options.plotPath.clear();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunBeats(options), 0);
+    lines = Lines(::testing::internal::GetCapturedStdout());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("; not confident: "), std::string::npos) << lines.back();
+
+    options.bandsCsvPath = dir + "/bands.csv";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunBeats(options), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("--tracker tracks a SONG"), std::string::npos);
+}
+
 TEST(BeatsCommand, SummaryCountsBeatsAndTakesTheTempoFromTheMedianInterval)
 {
     struct Case {

@@ -67,6 +67,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint)
         {{"make", in.song, in.photo, "--intro", "classic"}, "--intro needs its first line"},
         {{"make", in.song, in.photo, "--width", "0"}, "--width"},
         {{"make", in.song, in.photo, "--encoder", "h265"}, "--encoder: h265 not in {"},
+        {{"make", in.song, in.photo, "--width", "abc"}, "--width: abc must be a whole number"},
         {{"make", in.song, in.photo, "-o", in.other}, in.other + " exists (--force replaces it)"},
         {{"make", in.song, in.photo, "-o", in.dir}, "is a folder"},
         {{"make", in.song, in.photo, "-o", in.dir + "/absent/v.mp4"}, "is not there or cannot be written"},
@@ -101,6 +102,59 @@ TEST(CommandLine, VersionHelpAndListExitZero)
     EXPECT_EQ(list.exitCode, 0);
     for (const char* name : {"Lovely Rain", "Baby Balloons", "Black & White", "Rainbow", "ClassicTheme", "(classic)"})
         EXPECT_NE(list.out.find(name), std::string::npos) << name;
+}
+
+// Help names the command as a person types it, never where this build put the binary or its assets.
+TEST(CommandLine, HelpShowsNoBuildPaths)
+{
+    for (const char* command :
+         {"make", "render", "run", "preview", "snapshot", "locate", "beats", "themes", "intros"}) {
+        SCOPED_TRACE(command);
+        const auto help = RunZorvane({command, "--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_NE(help.out.find(std::string("Usage: zorvane ") + command), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find(ZORVANE_BINARY_DIR), std::string::npos) << help.out;
+        EXPECT_EQ(help.out.find(ZORVANE_ASSET_DIR), std::string::npos) << help.out;
+    }
+}
+
+// The commands that print a result print only that on standard output; the module's log goes to a
+// file, as render's does, and `beats` reports a song that does not decode in our words alone.
+TEST(CommandLine, ResultCommandsPrintOnlyTheirResult)
+{
+    const Inputs& in = MakeInputs();
+    const std::string dir = testing::TempFolder("cli-results");
+    const std::string launch = dir + "/launch.json";
+    std::ofstream(launch) << R"({"themeType": "inApp", "transitionThemeName": "Lovely Rain", "profileName": "Ann"})";
+    const auto logOf = [](const std::string& path) {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    constexpr const char* kModuleLine = "theme controller type inApp";
+
+    const auto snapshot = RunZorvane({"snapshot", "--launch", launch, "--at", "0.5", "-o", dir + "/frame.png"});
+    EXPECT_EQ(snapshot.exitCode, 0) << snapshot.err;
+    EXPECT_EQ(snapshot.out, "");
+    EXPECT_EQ(snapshot.err, "");
+    EXPECT_NE(logOf(dir + "/frame.log").find(kModuleLine), std::string::npos) << "the log beside the picture";
+
+    const auto locate = RunZorvane({"locate", "--launch", launch, "--at", "0.5", "--log", dir + "/locate.log",
+                                    "BottomUI/SaveButton", "BottomUI/ThemesButton"});
+    EXPECT_EQ(locate.exitCode, 0) << locate.err;
+    EXPECT_TRUE(locate.out.starts_with("BottomUI/SaveButton ")) << locate.out;
+    EXPECT_EQ(std::count(locate.out.begin(), locate.out.end(), '\n'), 2) << locate.out;
+    EXPECT_NE(locate.out.find("\nBottomUI/ThemesButton "), std::string::npos) << locate.out;
+    EXPECT_NE(logOf(dir + "/locate.log").find(kModuleLine), std::string::npos);
+
+    const auto verbose = RunZorvane({"locate", "--launch", launch, "--at", "0.5", "--verbose", "BottomUI/SaveButton"});
+    EXPECT_TRUE(verbose.out.starts_with("BottomUI/SaveButton ")) << verbose.out;
+    EXPECT_NE(verbose.err.find(kModuleLine), std::string::npos) << "--verbose: the log on standard error";
+
+    const auto beats = RunZorvane({"beats", in.photo});
+    EXPECT_EQ(beats.exitCode, 2);
+    EXPECT_EQ(beats.out, "");
+    EXPECT_TRUE(beats.err.starts_with("zorvane: song " + in.photo)) << beats.err;
+    EXPECT_EQ(std::count(beats.err.begin(), beats.err.end(), '\n'), 1) << beats.err;
 }
 
 TEST(NameMatch, NamesMatchInAnyLetterCaseAndSpacingButNotByPrefix)

@@ -1,4 +1,6 @@
 #include "app/Headless.hpp"
+#include "engine/render/RenderCamera.hpp"
+#include "engine/render/UiPointer.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
@@ -90,6 +92,52 @@ TEST(IntroSession, EachIntroChosenAndWrittenInTheIntroScenePlaysOnTheEditScreenA
         }
         run->RunSeconds(4.5);
         EXPECT_FALSE(intro->ActiveSelf()) << "the intro has closed";
+    }
+}
+
+// The intro chooser plays the picked intro in a small frame: its confetti flies to the frame's
+// edges and is cut there, so the chooser around the frame stays as it was.
+TEST(IntroChooser, KeepsTheConfettiInsideItsPreviewFrame)
+{
+    const std::string dir = testing::TempFolder("intro_chooser");
+    std::ofstream(dir + "/launch.json")
+        << R"({"themeType": "inApp", "transitionThemeName": "Love", "profileName": ""})";
+    std::ofstream(dir + "/session.json") << json::array({{{"at", 0.5}, {"tap", "BottomUI/IntroButton"}},
+                                                         {{"at", 2.5}, {"tap", "IntroSceneUI/Options/ConfettiTheme"}}})
+                                                .dump();
+    testing::LogCapture log;
+    HeadlessOptions options;
+    options.launchPath = dir + "/launch.json";
+    options.sessionPath = dir + "/session.json";
+    options.assetDirectory = DefaultAssetDirectory();
+    std::string error;
+    auto run = Headless::Start(options, error);
+    ASSERT_NE(run, nullptr) << error;
+    run->RunSeconds(2.5);
+    const engine::Camera* camera = engine::FindMainCamera(run->Engine());
+    const engine::GameObject* card = run->Engine().FindScene("IntroScene")->Find("IntroSceneUI/Previews/Card");
+    ASSERT_TRUE(camera && card);
+    const auto rect = engine::ScreenRectOf(*camera, 720, 1280, *card);
+    ASSERT_TRUE(rect);
+    const int left = static_cast<int>(rect->centre.x - rect->size.x / 2), right = left + static_cast<int>(rect->size.x);
+    const int top = static_cast<int>(rect->centre.y - rect->size.y / 2), bottom = top + static_cast<int>(rect->size.y);
+    // The columns beside the card, the whole card's height, before the confetti flies.
+    const auto besideCard = [&](const platform::RgbaImage& frame) {
+        std::vector<uint8_t> pixels;
+        for (int y = top; y < bottom; ++y)
+            for (const int x0 : {left - 60, right})
+                for (int x = x0; x < x0 + 60; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        pixels.push_back(frame.pixels[(static_cast<size_t>(y) * 720 + x) * 4 + c]);
+        return pixels;
+    };
+    const std::vector<uint8_t> before = besideCard(engine::RenderCamera(run->Engine(), *camera, 720, 1280));
+    EXPECT_TRUE(run->Engine().FindScene("IntroScene")->Find("IntroSceneUI/Previews/ConfettiTheme"));
+    for (int step = 0; step < 12; ++step) {
+        run->RunSeconds(0.15);
+        SCOPED_TRACE(run->Engine().TimeSinceStart());
+        const platform::RgbaImage frame = engine::RenderCamera(run->Engine(), *camera, 720, 1280);
+        EXPECT_EQ(besideCard(frame), before) << "something drawn beside the intro's frame";
     }
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The preview window worked as a person would, on a virtual X display: its beats are the headless
 # run's; clicks on the theme panel, a theme, the caption dialog and typed text reach the module;
-# and what the window shows is what `zorvane snapshot` renders for the same taps and text.
+# what the window shows is what `zorvane snapshot` renders for the same taps and text; a save shows
+# the recording's progress, then the share screen with the saved file and a way back to editing.
+# Without a display it says so and fails; without a sound card it says so in its own words only.
 # Usage: preview_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -34,6 +36,14 @@ headless_beats=$("$zorvane" run --launch "$launch" --seconds 8 --print-beats 2>/
 [[ $window_beats == "$headless_beats" ]] || fail "window and headless beats differ: '$window_beats' / '$headless_beats'"
 grep -q "no audio device\|preview ran" "$work/beats.err" || fail "the preview did not report how it ran"
 
+# No display: one line saying so, and a failure, not a window drawn nowhere.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$zorvane" preview --launch "$launch" --host-stdin --seconds 1 \
+    </dev/null >/dev/null 2>"$work/nodisplay.err" || status=$?
+((status != 0)) || fail "without a display the preview exited 0"
+[[ $(cat "$work/nodisplay.err") == "zorvane: no display to open the window on; run it on a desktop, or set DISPLAY" ]] ||
+    fail "without a display it said: $(cat "$work/nodisplay.err")"
+
 # A display of our own.
 exec 5<> <(:)
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -41,9 +51,16 @@ pids+=($!)
 read -r -t 10 display <&5 || fail "Xvfb did not start"
 export DISPLAY=:$display
 
+# No sound card (an ALSA device that is not there, whatever this machine has): our line, no ALSA lines.
+SDL_AUDIODRIVER=alsa AUDIODEV=zorvane-no-such-device "$zorvane" preview --launch "$launch" --host-stdin --seconds 1 \
+    </dev/null >/dev/null 2>"$work/nosound.err" || fail "without a sound card the preview failed: $(cat "$work/nosound.err")"
+grep -q "^zorvane: no audio device (.*); the preview plays silently$" "$work/nosound.err" ||
+    fail "without a sound card it did not say so: $(cat "$work/nosound.err")"
+! grep -v "^zorvane: " "$work/nosound.err" || fail "lines not of ours on standard error without a sound card"
+
 mkfifo "$work/host"
-SDL_AUDIODRIVER=dummy "$zorvane" preview --launch "$launch" --host-stdin <"$work/host" >"$work/preview.out" \
-    2>"$work/preview.err" &
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$zorvane" preview --launch "$launch" --host-stdin <"$work/host" \
+    >"$work/preview.out" 2>"$work/preview.err") &
 pids+=($!)
 exec 6>"$work/host" # keeps the window's standard input open
 window=$(timeout 20 xdotool search --sync --name '^Zorvane$' | head -n 1) || fail "no window appeared"
@@ -125,10 +142,91 @@ JSON
 "$zorvane" snapshot --launch "$launch" --session "$work/same.json" --at 5 -o "$work/snapshot.png" >/dev/null 2>&1 ||
     fail "no snapshot of the same state"
 
+# F8 puts the photo changes on the beat: the slideshow of photos handed over starts over on the song's beats.
+echo "{\"object\": \"ImageController\", \"operation\": \"GetImagesFromAndroid\", \"text\": \"$work/photo1.png?$work/photo2.png\"}" >&6
+await_log "FadeImage sequence built"
+xdotool key F8
+await_log "FadeImage: photo changes on the beat, every 8 beats"
+
 # The same renderer: up to scaling and the particles' positions, the pictures match.
 convert "$work/window.png" -resize '90x160!' "$work/window-small.png"
 convert "$work/snapshot.png" -resize '90x160!' "$work/snapshot-small.png"
 difference=$(compare -metric MAE "$work/window-small.png" "$work/snapshot-small.png" null: 2>&1 |
     sed 's/.*(\(.*\))/\1/') || true
 awk -v d="$difference" 'BEGIN { exit !(d < 0.06) }' || fail "the window and the snapshot differ by $difference"
-echo "preview test: beats match, clicks and typing reach the module, window matches snapshot ($difference)"
+
+# Saving, as a person does it: the save control and the watermark choice, in the state above.
+same=$(<"$work/same.json")
+after_same() # ENTRIES: the same state's session with these entries after it
+{
+    echo "${same%]*}, $1]" >"$work/session.json"
+}
+click_shown() # PATH: clicks a control once the window shows it as the headless run does
+{
+    local line x y w h
+    line=$("$zorvane" locate --launch "$launch" --session "$work/session.json" --at 3 "$1" 2>/dev/null | grep "^$1 ") ||
+        fail "$1 is not on the screen"
+    read -r _ x y w h <<<"$line"
+    await_shown "$x" "$y" "$w" "$h" "$1"
+    xdotool mousemove --window "$window" $((x * window_width / 720)) $((y * window_width / 720)) click 1
+}
+# The second back key asked whether to leave the editor: stay (its buttons answer once it has opened).
+echo "$same" >"$work/session.json"
+click_shown ExitDialog/Panel/Stay
+after_same '{"at": 2.5, "tap": "ExitDialog/Panel/Stay"}'
+click_shown BottomUI/SaveButton
+after_same '{"at": 2.5, "tap": "ExitDialog/Panel/Stay"}, {"at": 2.7, "tap": "BottomUI/SaveButton"}'
+click_shown SaveUI/WatermarkDialog/Panel/WithWatermark
+
+# The share of the bar's row (content pixels 140 to 580 at 830) in the accent colour.
+bar_filled()
+{
+    import -window "$window" "$work/now.png"
+    convert "$work/now.png" -resize 720x -crop 440x1+140+830 +repage -resize '100x1!' -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 && $3 > 200 && $4 > 150 && $5 < 120 { n++ } END { print n + 0 }'
+}
+# Waits until the window shows the bar fuller than FILLED percent, while the video is not written.
+await_bar_beyond()
+{
+    local filled
+    for _ in $(seq 240); do
+        grep -q "video saved" "$work/preview.out" && fail "the video was saved before the bar passed $1%"
+        filled=$(bar_filled)
+        ((filled > $1)) && echo "$filled" && return 0
+        sleep 0.05
+    done
+    fail "the recording's bar never passed $1% (last $filled%)"
+}
+first=$(await_bar_beyond 0)
+second=$(await_bar_beyond "$first")
+
+# The share screen: the saved file's path printed, and the window showing the way back to editing.
+# The recording runs in real time, the video's length and its end splash.
+for _ in $(seq 1200); do grep -q "video saved to" "$work/preview.out" && break || sleep 0.1; done
+await_log "video saved to"
+video=$(sed -n 's/^zorvane: video saved to //p' "$work/preview.out")
+[[ -s $video ]] || fail "the saved video $video is not there"
+back_button()
+{
+    import -window "$window" "$work/now.png"
+    convert "$work/now.png" -resize 720x -crop 400x60+160+670 +repage -scale '1x1!' -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 { exit !($3 > 200 && $4 > 150 && $5 < 120) }'
+}
+for _ in $(seq 100); do back_button && break || sleep 0.05; done
+back_button || fail "the window does not show the share screen's Back to editing button"
+xdotool mousemove --window "$window" $((360 * window_width / 720)) $((700 * window_width / 720)) click 1
+await_log "back to editing"
+
+# Back on a fresh editing screen: the window shows what the launch alone shows.
+"$zorvane" snapshot --launch "$launch" --at 3 -o "$work/fresh.png" >/dev/null 2>&1 || fail "no snapshot of a fresh start"
+convert "$work/fresh.png" -resize '90x160!' "$work/fresh-small.png"
+for _ in $(seq 100); do
+    import -window "$window" "$work/now.png"
+    convert "$work/now.png" -resize '90x160!' "$work/now-small.png"
+    back=$(compare -metric MAE "$work/now-small.png" "$work/fresh-small.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
+    awk -v d="$back" 'BEGIN { exit !(d < 0.06) }' && break
+    sleep 0.1
+done
+awk -v d="$back" 'BEGIN { exit !(d < 0.06) }' || fail "after Back to editing the window differs from a fresh start by $back"
+echo "preview test: beats match, clicks and typing reach the module, window matches snapshot ($difference);" \
+    "saving showed the bar at $first% then $second%, the share screen for $(basename "$video"), then the editing screen"

@@ -20,6 +20,29 @@ namespace zorvane::testing {
 // Seconds at which ClickAudio puts its clicks.
 [[nodiscard]] std::vector<double> ClickTimes(double seconds, double interval, double firstAt);
 
+// A drum loop: kick on beats 1 and 3, snare on 2 and 4, hi-hats on every beat and between
+// them. The tempo may change (each step from its second on); swing delays the off-beat hats
+// by that share of a beat after the half (1/6 gives the triplet swing); an intro of silence
+// comes first.
+struct DrumLoop {
+    struct Step {
+        double fromSeconds;
+        double bpm;
+    };
+    std::vector<Step> tempo{{0.0, 120.0}};
+    double seconds = 20.0;
+    double introSeconds = 0.0;
+    double swing = 0.0;
+    int sampleRate = 44100;
+};
+[[nodiscard]] platform::PcmAudio DrumLoopAudio(const DrumLoop& loop); // stereo
+// Seconds of the loop's beats (every quarter note, the first at the intro's end).
+[[nodiscard]] std::vector<double> DrumLoopBeats(const DrumLoop& loop);
+// Speech-like babble: voiced syllables of random length, pitch and gap, no pulse.
+[[nodiscard]] platform::PcmAudio BabbleAudio(int sampleRate, double seconds, uint32_t seed = 7);
+// Steady white noise.
+[[nodiscard]] platform::PcmAudio NoiseAudio(int sampleRate, double seconds, float amplitude = 0.3f, uint32_t seed = 11);
+
 // Encodes the sound as folder/name plus the format's extension; the path, or no value with
 // the encoder's reason in `error`.
 [[nodiscard]] std::optional<std::string> WriteAudioFixture(const std::string& folder, const std::string& name,

@@ -98,7 +98,7 @@ bool AudioMixer::AttachDevice(platform::AudioDevice& device, int capacityFrames)
     DetachDevice();
     auto ring = std::make_shared<platform::AudioRing>(Channels(), capacityFrames);
     // The callback holds only the ring, so it stays valid whatever the mixer does meanwhile.
-    if (!device.Start({m_config.sampleRate, Channels()}, [ring](std::span<float> out) { ring->Read(out); })) {
+    if (!device.Start({m_config.sampleRate, Channels()}, [ring](std::span<float> out) { return ring->Read(out); })) {
         Debug::Log("AudioMixer: AttachDevice failed: the device did not start");
         return false;
     }

@@ -33,6 +33,10 @@ public:
     // white art that takes the tint's colour.
     void Image(const platform::PremulImage& image, const platform::Affine& toPixels, Color tint, bool alphaMask);
 
+    // Where the next quads may draw: the camera's viewport, narrowed by masks around them.
+    [[nodiscard]] platform::IntRect Clip() const { return m_clip; }
+    void SetClip(platform::IntRect clip) { m_clip = clip; }
+
 private:
     void Attach(platform::DrawCommand& command, const GameObject* effects) const;
 

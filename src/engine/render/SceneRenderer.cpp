@@ -60,6 +60,22 @@ platform::Affine WorldToPixels(const Camera& camera, const platform::IntRect& vp
            platform::Affine::Scaling(pixelsPerUnit, -pixelsPerUnit) * cameraToWorld.Inverse();
 }
 
+// The whole pixels a mask's rectangle covers (the bounding box, should it be turned).
+platform::IntRect MaskPixels(const RectMask2D& mask, const platform::Affine& toPixels)
+{
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const float sx : {-0.5f, 0.5f})
+        for (const float sy : {-0.5f, 0.5f}) {
+            float x = 0.0f, y = 0.0f;
+            toPixels.Apply(sx * mask.size.x, sy * mask.size.y, x, y);
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    if (!(x0 <= x1) || !(y0 <= y1)) return {};
+    constexpr float kLimit = 1 << 24;
+    const auto px = [&](float v) { return static_cast<int>(std::lround(std::clamp(v, -kLimit, kLimit))); };
+    return {px(x0), px(y0), px(x1), px(y1)};
+}
+
 } // namespace
 
 platform::IntRect ViewportPixels(const Camera& camera, int width, int height)
@@ -201,6 +217,9 @@ void SceneRenderer::EmitScreenCanvas(QuadEmitter& quads, const Item& canvas, con
 void SceneRenderer::EmitSubtree(WidgetDrawer& widgets, QuadEmitter& quads, const GameObject& object,
                                 const Matrix34& toPixels, const platform::Affine& particlesToPixels)
 {
+    const platform::IntRect outerClip = quads.Clip();
+    if (const auto* mask = object.GetComponent<RectMask2D>(); Visible(mask))
+        quads.SetClip(outerClip.Intersect(MaskPixels(*mask, toPixels.ToAffine())));
     widgets.Draw(object, toPixels.ToAffine());
     for (const auto& component : object.Components()) {
         if (!Visible(component.get())) continue;
@@ -211,6 +230,7 @@ void SceneRenderer::EmitSubtree(WidgetDrawer& widgets, QuadEmitter& quads, const
     for (const auto& child : object.Children())
         if (child->IsAlive() && child->ActiveSelf())
             EmitSubtree(widgets, quads, *child, toPixels * Matrix34::Local(*child), particlesToPixels);
+    quads.SetClip(outerClip);
 }
 
 } // namespace zorvane::engine

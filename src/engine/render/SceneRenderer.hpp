@@ -65,7 +65,8 @@ private:
     void EmitSprite(QuadEmitter& quads, const Component& renderer, const platform::Affine& objectToPixels);
     void EmitParticles(QuadEmitter& quads, const Component& system, const platform::Affine& worldToPixels);
     void EmitScreenCanvas(QuadEmitter& quads, const Item& canvas, const platform::IntRect& vp);
-    // `particlesToPixels` maps the world positions of particle systems in the subtree.
+    // `particlesToPixels` maps the world positions of particle systems in the subtree. A mask on
+    // an object clips it and its children.
     void EmitSubtree(WidgetDrawer& widgets, QuadEmitter& quads, const GameObject& object, const Matrix34& toPixels,
                      const platform::Affine& particlesToPixels);
 

@@ -2,6 +2,7 @@
 
 #include "platform/raster/RichTextMarkup.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zorvane::engine {
@@ -25,6 +26,25 @@ platform::Affine Snapped(platform::Affine m)
     return m;
 }
 
+// A white disc with a one-texel soft rim, for slider handles.
+SpritePtr MakeDisc()
+{
+    constexpr int kSize = 64;
+    auto texture = std::make_shared<Texture>();
+    texture->width = texture->height = kSize;
+    texture->rgba.resize(kSize * kSize * 4);
+    texture->source = "slider handle";
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const float dx = x + 0.5f - kSize / 2.0f, dy = y + 0.5f - kSize / 2.0f;
+            const float inside = std::clamp(kSize / 2.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            uint8_t* p = &texture->rgba[(y * kSize + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<uint8_t>(std::lround(inside * 255.0f));
+        }
+    return Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, kSize);
+}
+
 bool Visible(const Component& c)
 {
     return c.IsAlive() && c.Enabled();
@@ -43,7 +63,9 @@ void WidgetDrawer::Draw(const GameObject& object, const platform::Affine& toPixe
     for (const auto& component : object.Components()) {
         if (!Visible(*component)) continue;
         if (const auto* image = dynamic_cast<const Image*>(component.get())) {
-            DrawImage(*image, toPixels);
+            if (const auto* slider = object.GetComponent<Slider>(); slider && Visible(*slider))
+                DrawSlider(*image, *slider, toPixels);
+            else DrawImage(*image, toPixels);
         } else if (const auto* rich = dynamic_cast<const RichText*>(component.get())) {
             platform::RichTextMarkup markup = platform::ToPangoMarkup(rich->text, rich->ignoreColorTags);
             DrawText({std::move(markup.markup), true, markup.hasColour, &rich->font, rich->fontSize, rich->size,
@@ -72,14 +94,33 @@ void WidgetDrawer::DrawFieldText(const InputField& field, const platform::Affine
     DrawText({field.Text(), false, false, &kFont, fontSize, size, ink}, toPixels);
 }
 
-void WidgetDrawer::DrawImage(const Image& image, const platform::Affine& toPixels)
+void WidgetDrawer::DrawSlider(const Image& track, const Slider& slider, const platform::Affine& toPixels)
+{
+    constexpr float kRestAlpha = 0.3f;
+    const float value = slider.NormalizedValue();
+    Color rest = track.color;
+    rest.a *= kRestAlpha;
+    DrawImage(track, toPixels, rest, track.fillAmount);
+    DrawImage(track, toPixels, track.color, track.fillAmount * value);
+    // The handle: a white disc a little taller than the track, centred on the value.
+    static const SpritePtr handle = MakeDisc();
+    const float diameter = std::max(2.4f * track.size.y, 20.0f);
+    const float x = (value - 0.5f) * track.size.x;
+    const float texels = handle->rect.width;
+    m_quads.Sprite(
+        *handle,
+        toPixels * platform::Affine{diameter / texels, 0.0f, 0.0f, -diameter / texels, x - diameter / 2, diameter / 2},
+        Color::White(), 1.0f, nullptr);
+}
+
+void WidgetDrawer::DrawImage(const Image& image, const platform::Affine& toPixels, Color tint, float fill)
 {
     float w = image.size.x, h = image.size.y;
     if (!(w > 0.0f) || !(h > 0.0f)) return;
     const Sprite* sprite = image.sprite && image.sprite->texture ? image.sprite.get() : nullptr;
     if (!sprite || !(sprite->rect.width > 0.0f) || !(sprite->rect.height > 0.0f)) {
-        m_quads.Solid(w, h, toPixels * platform::Affine{1.0f, 0.0f, 0.0f, -1.0f, -w / 2, h / 2}, image.color,
-                      image.fillAmount, &image.Owner());
+        m_quads.Solid(w, h, toPixels * platform::Affine{1.0f, 0.0f, 0.0f, -1.0f, -w / 2, h / 2}, tint,
+                      fill * image.fillAmount, &image.Owner());
         return;
     }
     const float texW = sprite->rect.width, texH = sprite->rect.height;
@@ -89,7 +130,7 @@ void WidgetDrawer::DrawImage(const Image& image, const platform::Affine& toPixel
         else h = w / aspect;
     }
     const platform::Affine rectToLocal{w / texW, 0.0f, 0.0f, -h / texH, -w / 2, h / 2};
-    m_quads.Sprite(*sprite, toPixels * rectToLocal, image.color, image.fillAmount, &image.Owner());
+    m_quads.Sprite(*sprite, toPixels * rectToLocal, tint, fill * image.fillAmount, &image.Owner());
 }
 
 void WidgetDrawer::DrawText(const TextRequest& request, const platform::Affine& toPixels)

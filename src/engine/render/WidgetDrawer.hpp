@@ -10,7 +10,8 @@
 namespace zorvane::engine {
 
 // Draws the widgets of one object (image, rich-text label, plain label), each a rectangle
-// of its size centred on the object's origin.
+// of its size centred on the object's origin. A slider's image is its track: the part up to the
+// value in the image's colour, the rest faint, and a round handle at the value.
 class WidgetDrawer {
 public:
     // `unitScale`: pixels per canvas unit at the canvas root; text is rasterised at it so
@@ -34,7 +35,12 @@ private:
         Vec2 size;
         Color color;
     };
-    void DrawImage(const Image& image, const platform::Affine& toPixels);
+    void DrawImage(const Image& image, const platform::Affine& toPixels)
+    {
+        DrawImage(image, toPixels, image.color, 1.0f);
+    }
+    void DrawImage(const Image& image, const platform::Affine& toPixels, Color tint, float fill);
+    void DrawSlider(const Image& track, const Slider& slider, const platform::Affine& toPixels);
     void DrawFieldText(const InputField& field, const platform::Affine& toPixels);
     void DrawText(const TextRequest& request, const platform::Affine& toPixels);
 

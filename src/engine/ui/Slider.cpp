@@ -14,6 +14,12 @@ void Slider::SetValue(float newValue)
     onValueChanged.Invoke(value);
 }
 
+float Slider::NormalizedValue() const
+{
+    if (!(maxValue > minValue)) return 0.0f;
+    return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
+}
+
 void Slider::SetValueWithoutNotify(float newValue)
 {
     value = std::clamp(newValue, minValue, maxValue);

@@ -15,6 +15,8 @@ public:
     float value = 0.0f; // the scene's starting value; change it through SetValue
 
     [[nodiscard]] float Value() const { return value; }
+    // Where the value sits in the range, 0 at the minimum to 1 at the maximum, as the bar shows it.
+    [[nodiscard]] float NormalizedValue() const;
     // Clamped to the range; the event fires only when the value changes.
     void SetValue(float newValue);
     void SetValueWithoutNotify(float newValue);

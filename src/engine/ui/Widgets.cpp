@@ -9,6 +9,7 @@ void RegisterWidgetTypes()
     Label::Reflect();
     InputField::Reflect();
     Slider::Reflect();
+    RectMask2D::Reflect();
     Button::Reflect();
     Canvas::Reflect();
     CanvasScaler::Reflect();

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/InputField.hpp"
 #include "engine/ui/Label.hpp"
+#include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RichText.hpp"
 #include "engine/ui/Slider.hpp"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 
@@ -11,10 +12,11 @@ struct AudioFormat {
 };
 
 // A sound output that pulls interleaved float frames from its own thread. The callback fills
-// the whole span and must not block; it is called only between Start and Stop.
+// the whole span, returns the frames that were sound (the rest is silence) and must not
+// block; it is called only between Start and Stop.
 class AudioDevice {
 public:
-    using PullCallback = std::function<void(std::span<float> out)>;
+    using PullCallback = std::function<size_t(std::span<float> out)>;
 
     virtual ~AudioDevice() = default;
     [[nodiscard]] virtual bool Start(const AudioFormat& format, PullCallback pull) = 0;

@@ -1,6 +1,7 @@
 #include "platform/audio/SdlAudioDevice.hpp"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <span>
 
@@ -11,8 +12,16 @@ SdlAudioDevice::~SdlAudioDevice()
     Stop();
 }
 
+namespace {
+
+// ALSA prints several lines of its own when there is no sound card; SDL's error says it in one.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+} // namespace
+
 bool SdlAudioDevice::Start(const AudioFormat& format, PullCallback pull)
 {
+    snd_lib_error_set_handler(&QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_error = SDL_GetError();
         return false;

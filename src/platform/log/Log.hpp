@@ -5,7 +5,7 @@
 
 namespace zorvane::platform {
 
-// The one log. Messages are written exactly as given, one per line; a sink
+// The one log. Messages are written exactly as given, one per line, from any thread; a sink
 // replaces standard output (the desktop host, tests that capture lines).
 class Log {
 public:

@@ -100,6 +100,25 @@ bool WriteBandPlot(const std::string& path, const std::vector<std::array<float, 
         cairo_fill(cr);
     }
 
+    // The tracker's beats: a dashed line through the bands and a mark below them.
+    if (text.showTracker) {
+        const double dash[] = {4.0, 3.0};
+        cairo_set_source_rgba(cr, 1.0, 0.35, 0.85, 0.85);
+        for (const double t : text.trackerBeats) {
+            const double x = kLeft + t * pxPerSecond;
+            cairo_set_dash(cr, dash, 2, 0.0);
+            cairo_move_to(cr, x, kTop);
+            cairo_line_to(cr, x, kTop + plotHeight);
+            cairo_stroke(cr);
+            cairo_set_dash(cr, nullptr, 0, 0.0);
+            cairo_move_to(cr, x, kTop + plotHeight + 2);
+            cairo_line_to(cr, x - 4, kTop + plotHeight + 10);
+            cairo_line_to(cr, x + 4, kTop + plotHeight + 10);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        }
+    }
+
     cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
     cairo_set_font_size(cr, 12);
     // Bands: octaves ending at the Nyquist frequency; the lowest starts at 0 Hz.
@@ -123,7 +142,10 @@ bool WriteBandPlot(const std::string& path, const std::vector<std::array<float, 
     }
     Text(cr, kLeft + plotWidth / 2, kTop + plotHeight + 38, "time (s)", 0.5);
     cairo_set_font_size(cr, 11);
-    Text(cr, kLeft + plotWidth, 52, "brighter: louder (-80 to 0 dB);  marks: beats", 1.0);
+    Text(cr, kLeft + plotWidth, 52,
+         text.showTracker ? "brighter: louder (-80 to 0 dB);  marks above: detector's beats;  below: tracker's"
+                          : "brighter: louder (-80 to 0 dB);  marks: beats",
+         1.0);
     cairo_set_font_size(cr, 17);
     Text(cr, kLeft, 26, text.title, 0.0);
 

@@ -7,8 +7,10 @@
 namespace zorvane::platform {
 
 struct BandPlotText {
-    std::string title;        // drawn above the plot
-    double nyquistHz = 22050; // the top of the highest band; each band below spans half the one above
+    std::string title;                // drawn above the plot
+    double nyquistHz = 22050;         // the top of the highest band; each band below spans half the one above
+    std::vector<double> trackerBeats; // a second set of beats, marked below the bands
+    bool showTracker = false;         // mark them, and say so in the legend
 };
 
 // Writes a PNG picture of 12 octave band levels over time: a time axis in seconds, each band

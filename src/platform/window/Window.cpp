@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace zorvane::platform {
 
@@ -21,8 +22,29 @@ struct Window::Sdl {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int contentWidth, int contentHeight, std::string& error)
 {
+    constexpr const char* kNoDisplay = "no display to open the window on; run it on a desktop, or set DISPLAY";
+    // Asked for nothing the display libraries could find, SDL would try each and print their complaints.
+    const auto set = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && *value;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        error = kNoDisplay;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = std::string("no display to open the window on (") + SDL_GetError() +
+                "); run it on a desktop, or set DISPLAY";
+        return nullptr;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere; only one asked for by name
+    // (SDL_VIDEODRIVER, as tests do) is taken.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && std::strcmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = kNoDisplay;
         return nullptr;
     }
     auto window = std::unique_ptr<Window>(new Window());
@@ -88,6 +110,8 @@ std::vector<WindowEvent> Window::Poll()
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) events.push_back({Kind::Back});
             else if (e.key.keysym.sym == SDLK_BACKSPACE) events.push_back({Kind::Backspace});
+            else if (e.key.keysym.sym >= SDLK_F1 && e.key.keysym.sym <= SDLK_F12)
+                events.push_back({Kind::FunctionKey, 0, 0, 0, "F" + std::to_string(e.key.keysym.sym - SDLK_F1 + 1)});
             break;
         case SDL_TEXTINPUT: events.push_back({Kind::Text, 0, 0, 0, e.text.text}); break;
         case SDL_DROPFILE:

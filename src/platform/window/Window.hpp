@@ -11,11 +11,23 @@ namespace zorvane::platform {
 // What a person did to the window since the last poll. Positions are in content pixels
 // (the frame's own, whatever the window's size), y down.
 struct WindowEvent {
-    enum class Kind { Quit, PointerDown, PointerMove, PointerUp, Wheel, Back, Text, Backspace, DropFile, DropComplete };
+    enum class Kind {
+        Quit,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Wheel,
+        Back,
+        Text,
+        Backspace,
+        DropFile,
+        DropComplete,
+        FunctionKey
+    };
     Kind kind = Kind::Quit;
     float x = 0.0f, y = 0.0f;
     float wheel = 0.0f;
-    std::string text{}; // Text: UTF-8 typed; DropFile: the dropped file's path
+    std::string text{}; // Text: UTF-8 typed; DropFile: the dropped file's path; FunctionKey: "F1" to "F12"
 };
 
 // A desktop window showing frames of a fixed content size, scaled to fit the screen (SDL2).

@@ -69,6 +69,12 @@ void DataController::ReadLaunchParameters()
     }
     height = extras->getInt("height");
     width = extras->getInt("width");
+    if (const std::optional<std::string> cuts = extras->getString("photoCuts")) {
+        if (const std::optional<PhotoCuts> parsed = ParsePhotoCuts(*cuts)) photoCuts = *parsed;
+        else
+            Debug::Log("DataController: photoCuts \"" + *cuts +
+                       "\" is not fixed, beats or beats:N; the fixed rhythm plays");
+    }
     Debug::Log("profile " + Shown(profileName) + " " + Shown(profileImage));
     Debug::Log("image " + Shown(imagePath) + " audio " + Shown(audioPath));
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "zorvane/media/BeatCuts.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@ public:
     int32_t videoSeconds = 25;
     int32_t height = 0;
     int32_t width = 0;
+    PhotoCuts photoCuts; // launch key "photoCuts"; the fixed rhythm without it
 
     engine::Ref<engine::Canvas> themeUiCanvas;
     engine::Ref<engine::Canvas> bottomUiCanvas;

@@ -1,6 +1,7 @@
 #include "zorvane/launch/LaunchFile.hpp"
 
 #include "platform/json/JsonFile.hpp"
+#include "zorvane/media/BeatCuts.hpp"
 
 #include <array>
 #include <fstream>
@@ -18,7 +19,7 @@ struct LaunchKey {
 };
 
 // "themeType" and "profileName" must be present: the module compares both with a text.
-constexpr std::array<LaunchKey, 11> kKeys{{
+constexpr std::array<LaunchKey, 12> kKeys{{
     {"downloadedImage", KeyType::Text, false},
     {"audioPath", KeyType::Text, false},
     {"themeType", KeyType::Text, true},
@@ -30,6 +31,7 @@ constexpr std::array<LaunchKey, 11> kKeys{{
     {"bundleVer", KeyType::Integer, false},
     {"height", KeyType::Integer, false},
     {"width", KeyType::Integer, false},
+    {"photoCuts", KeyType::Text, false},
 }};
 
 const LaunchKey* FindKey(std::string_view name)
@@ -75,6 +77,11 @@ std::optional<LaunchFile> LaunchFile::Parse(const nlohmann::json& document, cons
         }
         if (key->type == KeyType::Text && !value.is_string()) {
             error = where + ": key \"" + name + "\" must be a text";
+            return std::nullopt;
+        }
+        if (name == "photoCuts" && !ParsePhotoCuts(value.get<std::string>())) {
+            error = where + ": key \"photoCuts\" must be \"fixed\", \"beats\" or \"beats:N\" (N from 1 to " +
+                    std::to_string(kMostBeatsPerPhoto) + ")";
             return std::nullopt;
         }
         if (key->type == KeyType::Integer && !FitsInt32(value)) {

@@ -76,6 +76,20 @@ engine::Routine AudioController::PlayOfflineMusic()
     audioSource->Play();
 }
 
+const platform::BeatAnalysis& AudioController::SongBeats()
+{
+    if (m_songBeats && m_songBeatsPath == mp3Path) return *m_songBeats;
+    const std::unique_ptr<platform::BeatTracker> tracker = platform::MakeBeatTracker();
+    std::string error;
+    m_songBeats = platform::TrackSongFile(mp3Path, *tracker, error);
+    if (!m_songBeats) {
+        m_songBeats.emplace();
+        m_songBeats->doubt = error;
+    }
+    m_songBeatsPath = mp3Path;
+    return *m_songBeats;
+}
+
 engine::Routine AudioController::SetSingleImage(std::string imagePath)
 {
     engine::SpritePtr sprite = LoadPhotoSprite(imagePath);

@@ -3,7 +3,9 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "platform/audio/BeatTracker.hpp"
 
+#include <optional>
 #include <string>
 
 namespace zorvane {
@@ -26,6 +28,9 @@ public:
     void GetAudioClip(const std::string& audioPath);
     void SetSongName(const std::string& songName);
     void SetSongThumb(const std::string& songThumb);
+    // The whole song's beats, tracked at the first ask for each song file; a song that does not
+    // decode gives no beats, the reason as the doubt.
+    const platform::BeatAnalysis& SongBeats();
 
     static void Reflect();
 
@@ -34,6 +39,8 @@ private:
     engine::Routine SetSingleImage(std::string imagePath);
 
     engine::AudioClipPtr audioClip;
+    std::optional<platform::BeatAnalysis> m_songBeats;
+    std::string m_songBeatsPath;
 };
 
 } // namespace zorvane

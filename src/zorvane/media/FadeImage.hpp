@@ -2,9 +2,12 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/tween/SequenceHandle.hpp"
+#include "engine/tween/TweenHandle.hpp"
 #include "engine/ui/Widgets.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace zorvane {
 
@@ -21,6 +24,7 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
     void ComboTween();
     void ZoomIn();
@@ -31,6 +35,8 @@ public:
     static void Reflect();
 
 private:
+    [[nodiscard]] std::optional<std::vector<double>> BeatChangeEnds() const;
+    [[nodiscard]] engine::TweenHandle FadeOutTo(int k, float seconds);
     void ChangeSprite(size_t index);
     void ChangeSprite1() { ChangeSprite(1); }
     void ChangeSprite2() { ChangeSprite(2); }
@@ -39,6 +45,9 @@ private:
 
     engine::SequenceHandle sequence;
     engine::Ref<engine::Image> image;
+    // On the beat: song seconds at which each change's fade ends, and the next change (1 to 4).
+    std::vector<double> m_beatEnds;
+    size_t m_nextChange = 1;
 };
 
 } // namespace zorvane

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zorvane::engine {
 namespace {
@@ -201,6 +202,87 @@ TEST_F(CanvasRendering, ShowsTypedTextInAnInputFieldsBox)
             EXPECT_GT(text.x0, 20);
             EXPECT_LT(text.x1, 140);
         }
+    }
+}
+
+// A slider's track shows its value: filled in the track's colour up to the value, faint after it,
+// with a white handle centred on it.
+TEST_F(CanvasRendering, DrawsASlidersValueOnItsTrack)
+{
+    constexpr Pixel kTrack{255, 208, 37, 255};
+    const struct {
+        float min, max, value;
+    } cases[] = {{0, 10, 1}, {0, 10, 5}, {0, 30, 0}, {0, 30, 30}, {-1, 1, 0.5f}};
+    GameObject* previous = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.value << " of " << c.min << " to " << c.max);
+        if (previous) previous->SetActive(false);
+        GameObject& canvas = AddCanvas({240, 40}, 0);
+        previous = &canvas;
+        GameObject& bar = Add("Slider", &canvas);
+        auto& track = bar.AddComponent<Image>();
+        track.size = {200, 8};
+        track.color = Color::FromBytes(kTrack[0], kTrack[1], kTrack[2], kTrack[3]);
+        auto& slider = bar.AddComponent<Slider>();
+        slider.minValue = c.min;
+        slider.maxValue = c.max;
+        slider.SetValueWithoutNotify(c.value);
+        const platform::RgbaImage frame = Render(240, 40);
+
+        const float fraction = (c.value - c.min) / (c.max - c.min);
+        const int valueX = 20 + static_cast<int>(std::lround(fraction * 200));
+        // The handle: the white pixels of the track's row are around the value.
+        int whiteFrom = 240, whiteTo = -1;
+        for (int x = 0; x < 240; ++x)
+            if (const Pixel p = At(frame, x, 20); p[0] > 240 && p[1] > 240 && p[2] > 240)
+                whiteFrom = std::min(whiteFrom, x), whiteTo = std::max(whiteTo, x);
+        ASSERT_GE(whiteTo, 0) << "no handle";
+        EXPECT_NEAR((whiteFrom + whiteTo + 1) / 2.0, valueX, 1.5);
+        // Clear of the handle, the track is full before the value and faint after it.
+        for (int x = 22; x < 218; x += 2) {
+            if (std::abs(x - valueX) < 16) continue;
+            const Pixel p = At(frame, x, 20);
+            SCOPED_TRACE(x);
+            if (x < valueX) EXPECT_EQ(p, kTrack);
+            else EXPECT_LT(p[0] + p[1], (kTrack[0] + kTrack[1]) / 2) << "the unfilled part is faint";
+        }
+    }
+}
+
+// What a mask's object and its children draw stays inside the mask's rectangle; masks inside
+// masks clip to both, and a disabled mask clips nothing.
+TEST_F(CanvasRendering, ClipsAMasksSubtreeToItsRectangle)
+{
+    constexpr Pixel kPiece{240, 60, 90, 255};
+    const struct {
+        const char* name;
+        bool outerEnabled;
+        bool inner;
+        platform::IntRect ink;
+    } cases[] = {
+        {"one mask", true, false, {30, 20, 70, 60}},
+        {"a mask inside a mask", true, true, {35, 25, 70, 60}},
+        {"a disabled mask", false, false, {10, 10, 90, 70}},
+    };
+    GameObject* previous = nullptr;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (previous) previous->SetActive(false);
+        GameObject& canvas = AddCanvas({100, 80}, 0);
+        previous = &canvas;
+        GameObject& frameObject = Add("Frame", &canvas);
+        auto& mask = frameObject.AddComponent<RectMask2D>();
+        mask.size = {40, 40};
+        mask.SetEnabled(c.outerEnabled);
+        GameObject& holder = Add("Holder", &frameObject, {5, -5, 0});
+        if (c.inner) holder.AddComponent<RectMask2D>().size = {40, 40};
+        // A piece flying far past both masks, turned and scaled as a confetti piece is.
+        GameObject& piece = Add("Piece", &holder, {-5, 5, 0});
+        piece.SetLocalScale({2, 2, 1});
+        auto& image = piece.AddComponent<Image>();
+        image.size = {40, 30};
+        image.color = Color::FromBytes(kPiece[0], kPiece[1], kPiece[2], kPiece[3]);
+        EXPECT_EQ(InkBounds(Render(100, 80), kBackground), c.ink);
     }
 }
 

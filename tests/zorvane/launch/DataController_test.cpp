@@ -75,6 +75,16 @@ TEST_F(DataControllerTest, AnyOtherThemeTypeReadsTheBundleKeysEvenInAnotherLette
     EXPECT_TRUE(log.Contains("BUNDLE https://cdn.example/themes\nRoses  0"));
 }
 
+TEST_F(DataControllerTest, PhotoCutsKeyChoosesTheSlideshowRhythmAndItsAbsenceTheFixedOne)
+{
+    Launch(R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats:6"})");
+    EXPECT_EQ(data->photoCuts, (PhotoCuts{true, 6}));
+    Launch(R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats"})");
+    EXPECT_EQ(data->photoCuts, (PhotoCuts{true, 0}));
+    Launch(R"({"themeType": "inApp", "profileName": ""})");
+    EXPECT_EQ(data->photoCuts, PhotoCuts{});
+}
+
 TEST_F(DataControllerTest, VideoLengthFollowsThePhotoCount)
 {
     Launch(R"({"themeType": "inApp", "profileName": ""})");

@@ -36,6 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "launch file l.json: key \"themeType\" must be a text"},
         BadLaunch{"NoThemeType", R"({"profileName": ""})", "launch file l.json: key \"themeType\" is required"},
         BadLaunch{"NoProfileName", R"({"themeType": "inApp"})", "launch file l.json: key \"profileName\" is required"},
+        BadLaunch{"PhotoCutsNotARhythm", R"({"themeType": "inApp", "profileName": "", "photoCuts": "beats:0"})",
+                  "launch file l.json: key \"photoCuts\" must be \"fixed\", \"beats\" or \"beats:N\" (N from 1 "
+                  "to 64)"},
+        BadLaunch{"PhotoCutsNotText", R"({"themeType": "inApp", "profileName": "", "photoCuts": 8})",
+                  "launch file l.json: key \"photoCuts\" must be a text"},
         BadLaunch{"MisspelledKey", R"({"themeType": "inApp", "profileName": "", "audiopath": "x"})",
                   "launch file l.json: unknown key \"audiopath\""}),
     [](const auto& info) { return std::string(info.param.name); });
