@@ -120,6 +120,9 @@ fuzz-run: fuzz
 ARM64_DIR := build-arm64
 ARM64_COMPILER := gcc
 ARM64_JOBS := 6
+# The JNI layer and its Java test want a JDK of the target, which is not here: the host's would
+# be found and linked.
+ARM64_NO_JAVA := -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON
 arm64-deps:
 	bash scripts/install-arm64-deps.sh
 
@@ -127,7 +130,7 @@ arm64-build: arm64-deps
 	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DZORVANE_CROSS_COMPILER=$(ARM64_COMPILER) \
 		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" \
-		-DZORVANE_WERROR=ON >/dev/null
+		-DZORVANE_WERROR=ON $(ARM64_NO_JAVA) >/dev/null
 	nice cmake --build $(ARM64_DIR) -j $(ARM64_JOBS) -- -l $(JOBS)
 
 ARM64_TEST_DIRS :=

@@ -34,8 +34,9 @@ if [[ -n ${ARM64_TEST_DIRS:-} ]]; then
     subset=(-R "^([A-Za-z0-9]+/)?($suites)\.")
     echo "arm64-test: the suites of ${folders[*]}"
 fi
-# The preview window's test drives an X display with xdotool: a desktop matter, not the processor's.
-nice ctest --test-dir "$arm64" -j "$jobs" --output-on-failure -E '^PreviewWindow$' "${subset[@]}"
+# Left out: the preview window's test drives an X display with xdotool, and the README's host
+# examples are compiled by the host's compiler, which cannot link the target's library.
+nice ctest --test-dir "$arm64" -j "$jobs" --output-on-failure -E '^(PreviewWindow|EmbedReadmeHosts)$' "${subset[@]}"
 echo "arm64-test: suite under qemu in $((SECONDS - start)) s"
 bash tools/cross-arch-check.sh "$native" "$arm64"
 echo "arm64-test: passed in $((SECONDS - start)) s"
