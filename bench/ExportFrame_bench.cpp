@@ -75,6 +75,58 @@ void BM_ExportFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ExportFrame)->Arg(0)->Arg(1)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One exported frame of each of the four compositions bench/export.sh times, drawn on this
+// thread alone: the photo under the full-screen overlay frame at 40 %, with
+// 0 light: Taj Mahal, no effect; 1 heavy theme: Candy Birthday; 2 heaviest: Candy Birthday and
+// Liquid; 3 the typical job's look: Lovely Rain and Gold (its intro aside).
+struct Composition {
+    const char* label;
+    int theme; // index into ThemesStage's themes
+    void (EffectsController::*effect)();
+};
+constexpr Composition kCompositions[] = {
+    {"light", 12, nullptr},
+    {"heavy theme", 9, nullptr},
+    {"heaviest", 9, &EffectsController::StartLiquid},
+    {"typical job", 0, &EffectsController::StartGoldFx},
+};
+
+void BM_ExportComposition(benchmark::State& state)
+{
+    const Composition& composition = kCompositions[state.range(0)];
+    platform::Log::SetSink(nullptr);
+    std::string error;
+    const std::unique_ptr<ThemesStage> stage = ThemesStage::Build(ZORVANE_ASSET_DIR, GrainyPhoto(), error);
+    if (!stage) throw std::runtime_error(error);
+    engine::Engine& engine = stage->Engine();
+    engine::GameObject* photo = engine.FindActive("Photo");
+    if (!photo) throw std::runtime_error("no photo");
+    if (composition.effect) (photo->AddComponent<EffectsController>().*composition.effect)();
+    auto overlay = std::make_unique<engine::GameObject>("Overlay");
+    auto& image = overlay->AddComponent<engine::Image>();
+    image.sprite = engine::LoadSpriteAsset(ZORVANE_ASSET_DIR, "sprites/badge_frame.svg");
+    image.size = {720.0f, 1280.0f};
+    image.color = {1.0f, 1.0f, 1.0f, 0.4f};
+    photo->Parent()->AddChild(std::move(overlay));
+    stage->Theme(composition.theme).SetActive(true);
+    for (int i = 0; i < kWarmFrames; ++i) engine.Step();
+    platform::ThreadPool serial(1);
+    engine::SceneRenderer renderer(serial);
+    platform::FrameBuffer frame(720, 1280);
+    renderer.Render(engine, stage->Camera(), frame); // text and sprites cached
+    for (auto _ : state) {
+        engine.Step();
+        renderer.Render(engine, stage->Camera(), frame);
+        benchmark::DoNotOptimize(frame);
+    }
+    state.SetLabel(composition.label);
+}
+BENCHMARK(BM_ExportComposition)
+    ->DenseRange(0, 3)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Mostly clear art alone: argument 0 the overlay frame (256x256 art over the whole frame at
 // 40 %), 1 the theme's cloud at its own size, moved by a fraction of a pixel, 2 the overlay
 // drawn frame after frame as a renderer does, its pixels kept. The counter is the

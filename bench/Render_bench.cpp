@@ -188,7 +188,7 @@ BENCHMARK(BM_RenderEditFrame)->MeasureProcessCPUTime()->UseRealTime()->Unit(benc
 // are measured against.
 ZORVANE_LANE_CLONES void Passthrough(platform::KernelSpan& s, const platform::KernelParams& params)
 {
-    const float f = params.values[0];
+    const auto f = platform::lanes::Uniform(params.values[0]);
     platform::ShadeGroups(s, [f](platform::Group& g) { g.r *= f, g.g *= f, g.b *= f; });
 }
 

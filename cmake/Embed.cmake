@@ -1,7 +1,14 @@
 # The module as a shared library a host app links: one C header (include/zorvane/zorvane.h),
 # the JNI layer when a JDK's headers are found, and nothing else exported.
 include(GNUInstallDirs)
-file(GLOB EMBED_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/*.cpp)
+# The module as a host drives it, in C++: the desktop command runs on it too.
+file(GLOB EMBED_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/*.cpp)
+list(FILTER EMBED_CORE_SOURCES EXCLUDE REGEX ".*/CApi\\.cpp$")
+add_library(zorvane_embedding STATIC ${EMBED_CORE_SOURCES})
+target_link_libraries(zorvane_embedding PUBLIC zorvane_module)
+target_link_libraries(zorvane_app PUBLIC zorvane_embedding)
+
+set(EMBED_SOURCES ${CMAKE_SOURCE_DIR}/src/embed/CApi.cpp)
 # FindJNI does not look where Debian's javac lives unless told: start from the javac on PATH.
 find_program(ZORVANE_JAVAC javac)
 if(ZORVANE_JAVAC AND NOT DEFINED ENV{JAVA_HOME})
@@ -32,7 +39,7 @@ if(JNI_INCLUDE_DIRS)
     target_include_directories(zorvane_embed PRIVATE ${JNI_INCLUDE_DIRS})
     target_link_libraries(zorvane_embed PRIVATE PkgConfig::GLIB)
 endif()
-target_link_libraries(zorvane_embed PRIVATE zorvane_module)
+target_link_libraries(zorvane_embed PRIVATE zorvane_embedding)
 target_compile_definitions(zorvane_embed PRIVATE ZORVANE_VERSION="${PROJECT_VERSION}")
 # Only the API exported: the static layers' symbols stay inside, so a host's own copy of a
 # library cannot collide with ours. Every symbol is resolved at link time, except in a

@@ -55,6 +55,11 @@ def curve(path, prop, keys):
     return {'path': path, 'property': prop, 'keys': [[round(t, 3), round(v, 3)] for t, v in keys]}
 
 
+def backdrop(path, t_out=FADE_OUT, t_out_end=LENGTH - 0.2):
+    # Opaque from the first frame: a video with an intro opens on the intro, not the photo.
+    return curve(path, 'alpha', [(0, 1), (t_out, 1), (t_out_end, 0)])
+
+
 def fade(path, t_in, t_in_end, peak=1.0, t_out=FADE_OUT, t_out_end=LENGTH - 0.2):
     return curve(path, 'alpha', [(0, 0), (t_in, 0), (t_in_end, peak), (t_out, peak), (t_out_end, 0)])
 
@@ -132,7 +137,7 @@ def classic():
         obj('Style1', [image('underline.svg', (380, 40))], position=(0, -125), active=False),
     ]
     curves = [
-        fade('Card', 0.0, 0.5),
+        backdrop('Card'),
         fade('Frame', 0.2, 0.9),
         curve('Frame', 'scale.x', [(0.2, 1.08), (1.0, 1)]), curve('Frame', 'scale.y', [(0.2, 1.08), (1.0, 1)]),
         fade('Ornament', 0.6, 1.2),
@@ -196,7 +201,7 @@ def neon_heart():
     children = [obj('NeonTheme', children=neon), text_holder(lines)]
     close_at = LENGTH - 0.2
     curves = [curve('NeonTheme', 'active', [(0, 1), (close_at, 1), (close_at, 0)]),
-              fade('NeonTheme/IntroBG', 0.0, 0.3, t_out_end=close_at)]
+              backdrop('NeonTheme/IntroBG', t_out_end=close_at)]
     for k in range(segments):
         t = start + k * step
         curves.append(curve(f'NeonTheme/Seg{k:02d}', 'active', [(0, 0), (t, 0), (t, 1)]))
@@ -280,7 +285,7 @@ def travel():
     fly_from, fly_to = 0.5, 2.9
     dots = 22
     children = [obj('Map', [image('map.svg', (W, H))])]
-    curves = [fade('Map', 0.0, 0.4)]
+    curves = [backdrop('Map')]
     for i in range(dots):
         u = (i + 1) / (dots + 1)
         x, y = bezier(route, u)
@@ -369,7 +374,7 @@ def confetti():
     ]
     rnd = random.Random(11)
     pieces = []
-    curves = [fade('Backdrop', 0.0, 0.3), fade('Burst', 0.35, 0.5, t_out=0.8, t_out_end=1.7),
+    curves = [backdrop('Backdrop'), fade('Burst', 0.35, 0.5, t_out=0.8, t_out_end=1.7),
               curve('Burst', 'scale.x', [(0.35, 0.1), (0.9, 1.25)]), curve('Burst', 'scale.y', [(0.35, 0.1), (0.9, 1.25)]),
               curve('Burst', 'rotation.z', [(0.35, 0), (1.7, 25)])]
     for path, t0 in (('BG/TextAround/Text', 0.5), ('BG/TextAround/Text1', 0.8)):
@@ -439,7 +444,7 @@ def feather():
         obj('Text1', [label('Anna & Raj', SERIF, 32, (540, 96), '#7D6A80')], position=(0, -50)),
     ]
     children = [obj('Backdrop', [image('backdrop.svg', (W, H))]), text_holder(lines)]
-    curves = [fade('Backdrop', 0.0, 0.4), fade('BG/TextAround/Text', 0.6, 1.4), fade('BG/TextAround/Text1', 1.0, 1.8)]
+    curves = [backdrop('Backdrop'), fade('BG/TextAround/Text', 0.6, 1.4), fade('BG/TextAround/Text1', 1.0, 1.8)]
     drifts = [(-200, 0.0, 1.0, 1.0), (160, 0.3, 0.8, 0.7), (-40, 0.6, 1.2, 0.9), (250, 0.9, 0.7, 1.1),
               (-280, 1.2, 0.9, 0.8), (60, 1.5, 1.1, 1.2), (-140, 1.8, 0.75, 0.6)]
     tints = ['#FFFFFF', '#FFEAF2', '#F1EBFF', '#FFF6E6']

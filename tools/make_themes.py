@@ -41,11 +41,27 @@ def beat_scale(scale=1.1, bias=10):
     return comp("AudioSyncScale", bias=bias, timeStep=0.3, timeToBeat=0.1, restSmoothTime=4,
                 restScale=[1, 1, 1], beatScale=[scale, scale, 1])
 
+def luminance(hex_colour):
+    # WCAG's relative luminance of "#RRGGBB..".
+    def linear(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(int(hex_colour[i:i + 2], 16)) for i in (1, 3, 5))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+def outline_for(color):
+    # The band around the glyphs that stands out most from their colour, whatever art is behind.
+    text = luminance(color)
+    dark, light = "#140A1AFF", "#FFFFFFFF"
+    return dark if (text + 0.05) / (luminance(dark) + 0.05) >= (1.05 / (text + 0.05)) else light
+
 def caption(text, pos, size=(600, 90), fontSize=52, color="#FFFFFFFF", font="Noto Sans"):
     # Room for two lines of a typed caption (Devanagari and emoji stand taller than Latin).
     size, fontSize = (max(size[0], 460), max(size[1], 150)), min(fontSize, 46)
     return obj("Text", pos, [{"type": "RichText", "fields": {"text": text, "font": font, "fontSize": fontSize,
-                                                           "size": list(size), "color": color}}])
+                                                           "size": list(size), "color": color,
+                                                           "outlineColor": outline_for(color),
+                                                           "outlineWidth": 3.5}}])
 
 def write(name, children, svgs):
     folder = os.path.join(ROOT, name)

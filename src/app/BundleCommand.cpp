@@ -1,5 +1,8 @@
 #include "app/BundleCommand.hpp"
 
+#include "platform/file/MoveFile.hpp"
+#include "platform/file/OwnedName.hpp"
+#include "platform/file/RemoveOnSignal.hpp"
 #include "platform/net/ThemeBundle.hpp"
 
 #include <cstdio>
@@ -18,8 +21,9 @@ class ScratchFolder {
 public:
     ScratchFolder()
     {
-        std::string pattern = (fs::temp_directory_path() / "zorvane-bundle-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) m_path = pattern;
+        std::string error;
+        m_path = platform::MakeTemporaryFolder("zorvane-bundle", error);
+        if (!m_path.empty()) m_removal = platform::RemoveOnSignal(m_path);
     }
     ~ScratchFolder()
     {
@@ -32,6 +36,7 @@ public:
 
 private:
     std::string m_path;
+    platform::RemoveOnSignal m_removal;
 };
 
 } // namespace
@@ -75,7 +80,8 @@ BundleCommand::BundleCommand(CLI::App& app)
     bundle->require_subcommand(1);
     m_pack = bundle->add_subcommand("pack", "pack a folder into a theme bundle, checked as the loader would");
     m_pack->add_option("folder", m_folder, "folder holding bundle.json, prefabs and pictures")->required();
-    m_pack->add_option("-o", m_output, "output .zip")->required();
+    m_pack->add_option("-o", m_output, "output .zip (a new file, or a regular file with --force)")->required();
+    m_pack->add_flag("--force", m_force, "replace the -o file if it exists");
     m_check = bundle->add_subcommand("check", "say what a theme bundle holds, or why it is refused");
     m_check->add_option("file", m_file, "theme bundle (.zip)")->required();
 }
@@ -85,15 +91,47 @@ bool BundleCommand::Parsed() const
     return m_pack->parsed() || m_check->parsed();
 }
 
+namespace {
+
+// Packs into a name of ours beside `output`, checks that file as the loader would, and only then
+// moves it to `output`: a refused bundle never takes the name, and nothing but a regular file
+// (and that only with --force) is replaced.
+std::string Pack(const std::string& folder, const std::string& output, bool force, std::string& summary)
+{
+    const fs::path target(output);
+    const fs::path beside = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    platform::RemoveStaleParts(beside.string());
+    const std::string staging = (beside / platform::OwnedName("." + target.filename().string())).string();
+    platform::RemoveOnSignal removal(staging);
+    std::string error = platform::PackThemeBundle(folder, staging);
+    if (!error.empty()) return folder + ": " + error;
+    if (!CheckBundleFile(staging, summary, error) || !platform::MoveFile(staging, output, force, error)) {
+        std::error_code ec;
+        fs::remove(staging, ec);
+        if (const size_t at = error.find(staging); at != std::string::npos) error.replace(at, staging.size(), output);
+        return error.find(output) == std::string::npos ? "-o " + output + ": " + error : error;
+    }
+    if (const size_t at = summary.find(staging); at != std::string::npos) summary.replace(at, staging.size(), output);
+    return {};
+}
+
+} // namespace
+
 int BundleCommand::Run() const
 {
     std::string summary;
-    std::string error = m_pack->parsed() ? platform::PackThemeBundle(m_folder, m_output) : std::string();
-    if (!error.empty()) error = m_folder + ": " + error;
-    const std::string& checked = m_pack->parsed() ? m_output : m_file;
-    if (error.empty() && !CheckBundleFile(checked, summary, error) && m_pack->parsed()) {
+    std::string error;
+    if (m_pack->parsed()) {
+        std::string problem = platform::OutputFileProblem(m_output, true);
         std::error_code ec;
-        fs::remove(m_output, ec); // made by us just now, and the loader would refuse it
+        if (problem.empty() && !m_force && fs::exists(m_output, ec)) problem = "it exists (--force replaces it)";
+        if (!problem.empty()) {
+            std::fprintf(stderr, "zorvane: -o %s: %s\n", m_output.c_str(), problem.c_str());
+            return 2;
+        }
+        error = Pack(m_folder, m_output, m_force, summary);
+    } else {
+        if (!CheckBundleFile(m_file, summary, error) && error.empty()) error = m_file + ": refused";
     }
     if (!error.empty()) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());

@@ -21,6 +21,7 @@ private:
     std::string m_folder;
     std::string m_output;
     std::string m_file;
+    bool m_force = false;
 };
 
 // Checks a bundle file as the loader would; on success `summary` says what it holds.

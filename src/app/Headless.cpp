@@ -31,51 +31,36 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     }
 
     auto run = std::unique_ptr<Headless>(new Headless()); // private constructor
-    run->m_host = std::make_unique<DesktopHost>(std::move(launch));
-    run->m_host->SetRecordingFolder(options.recordingFolder);
-    run->m_host->SetRecordingEncoder(options.encoder);
     run->m_session = std::make_unique<SessionPlayer>(std::move(entries));
-    RegisterModuleTypes();
-    engine::EngineConfig config;
-    config.clock = std::make_unique<engine::FixedClock>(options.fps);
+    embed::ModuleConfig config;
+    config.launch = std::move(launch);
+    config.assetFolder = options.assetDirectory;
+    config.outputFolder = options.recordingFolder;
+    config.encoder = options.encoder;
+    config.fps = options.fps;
     config.seed = options.seed;
-    config.host = run->m_host.get();
-    config.sceneDirectory = options.assetDirectory + "/scenes";
-    config.assetDirectory = options.assetDirectory;
-    config.spriteLoader = [assets = options.assetDirectory](std::string_view name) {
-        return engine::LoadSpriteAsset(assets, name);
+    config.artScale = options.artScale;
+    config.onHandOff = [raw = run.get()](std::string_view, std::string_view method, std::string_view text) {
+        if (raw->onHandOff) raw->onHandOff(method, text);
     };
-    if (const platform::ExtrasBundle* extras = run->m_host->IntentExtras()) {
-        if (extras->getInt("width") > 0 && extras->getInt("height") > 0) {
-            run->m_screenWidth = extras->getInt("width");
-            run->m_screenHeight = extras->getInt("height");
-        }
-    }
-    run->m_engine = std::make_unique<engine::Engine>(std::move(config));
-    if (!run->m_engine->LoadScene("EditScene")) {
-        error = "the edit scene could not be loaded from " + options.assetDirectory + "/scenes";
-        return nullptr;
-    }
+    run->m_module = embed::EmbeddedModule::Create(std::move(config), error);
+    if (!run->m_module) return nullptr;
     return run;
 }
 
 void Headless::RunFrame(engine::InputFrame input)
 {
-    const int64_t next = m_stepped ? m_engine->FrameCount() + 1 : 0;
-    std::vector<engine::Touch> touches =
-        m_session->BeforeFrame(*m_engine, m_engine->GetClock().TimeOfFrame(next), std::move(input));
-    if (!touches.empty())
-        m_engine->Post([this, touches = std::move(touches)] {
-            m_pointer.Apply(*m_engine, touches, m_screenWidth, m_screenHeight);
-        });
-    m_engine->Step();
+    engine::Engine& engine = Engine();
+    const int64_t next = m_stepped ? engine.FrameCount() + 1 : 0;
+    engine::InputFrame frame = m_session->DueInput(engine, engine.GetClock().TimeOfFrame(next), std::move(input));
+    (void)m_module->Step(std::move(frame)); // never nested: the desktop's callbacks do not step
     m_stepped = true;
 }
 
 void Headless::RunSeconds(double seconds)
 {
-    const auto frames = static_cast<int64_t>(std::llround(seconds / m_engine->GetClock().NominalDelta()));
-    for (int64_t i = 0; i < frames && !m_host->QuitRequested(); ++i) RunFrame();
+    const auto frames = static_cast<int64_t>(std::llround(seconds / Engine().GetClock().NominalDelta()));
+    for (int64_t i = 0; i < frames && !QuitRequested(); ++i) RunFrame();
 }
 
 HeadlessMoment RunToMoment(const HeadlessOptions& options, double seconds, std::string& error)

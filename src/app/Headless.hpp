@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/DesktopHost.hpp"
 #include "app/Session.hpp"
+#include "embed/EmbeddedModule.hpp"
 #include "engine/core/Engine.hpp"
-#include "engine/render/UiPointer.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,9 +21,11 @@ struct HeadlessOptions {
     std::string encoder;         // the video encoder's name; empty: the build's default
     int fps = 30;
     uint64_t seed = 1;
+    float artScale = 1.0f; // the recording's pixels per layout unit, for vector art
 };
 
-// The module running headless on the fixed clock: host, engine, edit scene and session.
+// The module as the desktop command runs it: the embedded module a host app links, started
+// from a launch file on the fixed clock, with a session played into it.
 class Headless {
 public:
     // Null, with `error` set, when the launch or session file is unusable or the scene
@@ -34,24 +36,23 @@ public:
     // the frame's touches work the UI as a finger would.
     void RunFrame(engine::InputFrame input = {});
     void RunSeconds(double seconds);
-    [[nodiscard]] engine::Engine& Engine() { return *m_engine; }
-    [[nodiscard]] const DesktopHost& Host() const { return *m_host; }
-    [[nodiscard]] DesktopHost& Host() { return *m_host; }
+    [[nodiscard]] engine::Engine& Engine() { return m_module->Engine(); }
+    [[nodiscard]] embed::EmbeddedModule& Module() { return *m_module; }
+    [[nodiscard]] bool QuitRequested() const { return m_module->QuitRequested(); }
     [[nodiscard]] SessionPlayer& Session() { return *m_session; }
-    [[nodiscard]] engine::UiPointer& Pointer() { return m_pointer; }
     // The phone screen the launch file names (720x1280 when it names none), in pixels.
-    [[nodiscard]] int ScreenWidth() const { return m_screenWidth; }
-    [[nodiscard]] int ScreenHeight() const { return m_screenHeight; }
+    [[nodiscard]] int ScreenWidth() const { return m_module->ScreenWidth(); }
+    [[nodiscard]] int ScreenHeight() const { return m_module->ScreenHeight(); }
+
+    // How a desktop front end (the render command, the preview window) answers each hand-off
+    // ("openShareActivity", "selectAudio" and the rest), on the frame loop, after it is logged.
+    std::function<void(std::string_view method, std::string_view text)> onHandOff;
 
 private:
     Headless() = default;
 
-    std::unique_ptr<DesktopHost> m_host;
-    std::unique_ptr<engine::Engine> m_engine;
+    std::unique_ptr<embed::EmbeddedModule> m_module;
     std::unique_ptr<SessionPlayer> m_session;
-    engine::UiPointer m_pointer;
-    int m_screenWidth = 720;
-    int m_screenHeight = 1280;
     bool m_stepped = false;
 };
 

@@ -11,7 +11,13 @@ inline constexpr double kMaxEngineSeconds = 3600.0;  // "at", --at, --seconds
 inline constexpr int kMaxKeyFrames = 36000;          // "frames" a key is held
 inline constexpr double kMaxPointerValue = 100000.0; // |touch x|, |touch y|, |scroll|
 inline constexpr int kMaxSnapshotSide = 8192;        // snapshot --width, --height
-inline constexpr int kMaxScreenSide = 8192;          // make --width, --height: the phone screen
+// make's video: 9:16 portrait, as the layout (kLayoutWidth units wide) is made, within these widths.
+inline constexpr int kLayoutWidth = 720;
+inline constexpr int kMinVideoWidth = 360;
+inline constexpr int kMaxVideoWidth = 2160;
+// make's song: a video takes at most its first 28 seconds, and the song decoder keeps only its
+// first 20 minutes, so a longer file is refused rather than heard as silence.
+inline constexpr double kMaxSongSeconds = 20.0 * 60.0;
 
 // "3600", "0.5": a limit as people write it.
 [[nodiscard]] inline std::string LimitText(double value)

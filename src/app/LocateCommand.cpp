@@ -12,7 +12,7 @@ int RunLocate(const LocateOptions& options)
 {
     std::string error;
     ModuleLog log;
-    if (!OpenRunLog(options.run, options.logPath, options.verbose, log, error)) {
+    if (!OpenRunLog(options.run, options.logPath, false, options.verbose, log, error)) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }
@@ -21,6 +21,7 @@ int RunLocate(const LocateOptions& options)
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }
+    log.Settle();
     int status = 0;
     for (const std::string& path : options.paths) {
         const engine::GameObject* object = nullptr;

@@ -10,14 +10,21 @@
 #include "engine/ui/Widgets.hpp"
 #include "platform/audio/SongTags.hpp"
 #include "platform/file/MoveFile.hpp"
+#include "platform/file/OwnedName.hpp"
+#include "platform/file/RemoveOnSignal.hpp"
 #include "platform/image/ImageLoader.hpp"
+#include "platform/json/JsonFile.hpp"
+#include "platform/text/Graphemes.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/export/RecordingController.hpp"
 #include "zorvane/media/BeatCuts.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
+#include "zorvane/themes/IntroText.hpp"
 #include "zorvane/themes/ThemeController.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -45,17 +52,15 @@ void Fail(const std::string& message)
     std::fprintf(stderr, "zorvane: %s\n", message.c_str());
 }
 
-// A folder of its own for the run's launch file and cover art, removed at the end.
+// A folder of its own for the run's launch file and cover art, removed at the end (and its files
+// by a signal; what a killed run leaves, a later run removes).
 class WorkFolder {
 public:
     bool Make(std::string& error)
     {
-        std::string pattern = (fs::temp_directory_path() / "zorvane-make-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            error = std::string("cannot make a temporary folder: ") + std::strerror(errno);
-            return false;
-        }
-        m_path = pattern;
+        m_path = platform::MakeTemporaryFolder("zorvane-make", error);
+        if (m_path.empty()) return false;
+        m_removals.emplace_back(m_path);
         return true;
     }
     ~WorkFolder()
@@ -64,9 +69,17 @@ public:
         if (!m_path.empty()) fs::remove_all(m_path, ec);
     }
     [[nodiscard]] const std::string& Path() const { return m_path; }
+    // A file about to be written in the folder.
+    std::string File(const std::string& name)
+    {
+        const std::string path = m_path + "/" + name;
+        m_removals.emplace_back(path);
+        return path;
+    }
 
 private:
     std::string m_path;
+    std::vector<platform::RemoveOnSignal> m_removals;
 };
 
 bool WriteFile(const std::string& path, const void* data, size_t size)
@@ -81,6 +94,12 @@ std::string PathProblem(const std::string& what, const std::string& path)
 {
     if (path.empty()) return what + ": an empty path";
     if (path.find('?') != std::string::npos) return what + " " + path + ": a path with '?' cannot be handed over";
+    try {
+        (void)json(path).dump();
+    } catch (const json::exception&) {
+        return what + " " + json(path).dump(-1, ' ', false, json::error_handler_t::replace) +
+               ": the path is not UTF-8 and cannot be handed over; rename the file";
+    }
     return {};
 }
 
@@ -91,19 +110,67 @@ std::string Absolute(const std::string& path)
     return ec ? path : absolute.lexically_normal().string();
 }
 
-// Loads every photo (small, in parallel) to refuse one that will not load before the run.
-std::string PhotoProblem(const std::vector<std::string>& photos)
+struct Picture {
+    std::string what; // "photo" or "--profile-image"
+    std::string path;
+};
+
+// A picture that will not load, or the memory running out while checking one.
+struct PictureProblem {
+    std::string text;
+    bool outOfMemory = false;
+};
+
+// Loads every picture (small, in parallel) to refuse one that will not load before the run.
+PictureProblem PhotoProblem(const std::vector<Picture>& pictures)
 {
-    std::vector<std::future<std::string>> checks;
-    for (const std::string& photo : photos)
-        checks.push_back(std::async(std::launch::async, [photo] {
-            const platform::ImageLoadResult result = platform::LoadImageFile(photo, 64);
-            return result.image ? std::string() : "photo " + photo + ": " + result.error;
+    std::vector<std::future<PictureProblem>> checks;
+    for (const Picture& picture : pictures)
+        checks.push_back(std::async(std::launch::async, [picture]() -> PictureProblem {
+            const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
+            if (result.image) return {};
+            if (result.outOfMemory)
+                return {"out of memory while checking " + picture.what + " " + picture.path + " (the file may be fine)",
+                        true};
+            return {picture.what + " " + picture.path + ": " + result.error};
         }));
-    std::string problem;
+    PictureProblem problem;
     for (auto& check : checks)
-        if (std::string p = check.get(); problem.empty()) problem = std::move(p);
+        if (PictureProblem p = check.get(); problem.text.empty() || (p.outOfMemory && !problem.outOfMemory))
+            problem = std::move(p);
     return problem;
+}
+
+// The person's texts go into JSON and onto the screen: they must be UTF-8.
+std::string TextProblem(const MakeOptions& options)
+{
+    for (const auto& [name, text] : {std::pair<const char*, const std::string&>{"--text1", options.text1},
+                                     {"--text2", options.text2},
+                                     {"--caption", options.caption},
+                                     {"--profile-name", options.profileName}}) {
+        try {
+            (void)json(text).dump();
+        } catch (const json::exception&) {
+            return std::string(name) + " is not UTF-8 text; write it in UTF-8";
+        }
+    }
+    return {};
+}
+
+std::string Duration(double seconds)
+{
+    const auto whole = static_cast<long long>(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+// The output's name says what it holds: make writes MP4 only.
+bool Mp4Name(const std::string& path)
+{
+    std::string extension = fs::path(path).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".mp4";
 }
 
 std::string SongNameFor(const platform::SongTags& tags, const std::string& path)
@@ -243,15 +310,67 @@ private:
     double m_at = 0.2;
 };
 
+// The composition is laid out 9:16 portrait: a video of another shape would show bands.
+std::string VideoSizeProblem(int width, int height)
+{
+    const bool portrait = int64_t{width} * 16 == int64_t{height} * 9;
+    if (portrait && width % 2 == 0 && height % 2 == 0 && width >= kMinVideoWidth && width <= kMaxVideoWidth) return {};
+    return "--width " + std::to_string(width) + " --height " + std::to_string(height) +
+           ": the video is 9:16 portrait, even sizes from " + std::to_string(kMinVideoWidth) + "x" +
+           std::to_string(kMinVideoWidth * 16 / 9) + " to " + std::to_string(kMaxVideoWidth) + "x" +
+           std::to_string(kMaxVideoWidth * 16 / 9) + " (720x1280, 1080x1920)";
+}
+
+std::string IntroLabel(const std::string& intro)
+{
+    for (const NamedChoice& choice : IntroChoices())
+        if (choice.name == intro && !choice.aliases.empty()) return choice.aliases.front();
+    return intro;
+}
+
+// How many lines of text an intro carries (0, 1 or 2): the labels below its text holder.
+int IntroLines(const std::string& assetDirectory, const std::string& intro)
+{
+    std::string error;
+    const auto prefab =
+        platform::ReadJsonFile((fs::path(assetDirectory) / "intros" / intro / (intro + ".json")).string(), error);
+    const auto child = [](const json* object, const char* name) -> const json* {
+        if (!object || !object->contains("children") || !(*object)["children"].is_array()) return nullptr;
+        for (const json& c : (*object)["children"])
+            if (c.is_object() && c.value("name", "") == name) return &c;
+        return nullptr;
+    };
+    const json* holder = prefab ? child(child(&*prefab, "BG"), "TextAround") : nullptr;
+    if (!child(holder, "Text")) return 0;
+    return child(holder, "Text1") ? 2 : 1;
+}
+
+// The lines given must be the lines the intro shows, the first within the dialog's limit.
+std::string IntroTextProblem(const MakeOptions& options, const std::string& intro)
+{
+    const std::string label = "the " + IntroLabel(intro) + " intro";
+    const int lines = IntroLines(options.assetDirectory, intro);
+    if (lines == 0 && (!options.text1.empty() || !options.text2.empty()))
+        return label + " shows no text: leave out --text1 and --text2";
+    if (lines > 0 && options.text1.empty()) return label + " needs its first line: --text1 TEXT";
+    if (lines == 1 && !options.text2.empty()) return label + " has one line: leave out --text2";
+    if (const size_t length = platform::GraphemeCount(options.text1); length > static_cast<size_t>(kIntroLineLimit))
+        return "--text1 has " + std::to_string(length) + " characters; an intro's first line holds at most " +
+               std::to_string(kIntroLineLimit) + ": shorten --text1";
+    return {};
+}
+
 struct Checked {
     std::string songPath, songName, thumbPath;
     std::vector<std::string> photos;
     std::string theme, intro, profileImage;
     std::string outputFolder, finalPath, logPath;
+    bool freeLogName = false; // the default name beside the video: a taken one moves on to a free one
+    bool outOfMemory = false;
 };
 
 // Everything that can be checked before the module starts. False after printing the problem.
-bool CheckArguments(const MakeOptions& options, Checked& checked, const std::string& workFolder)
+bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& workFolder)
 {
     std::string problem = PathProblem("song", options.song);
     if (options.song.empty() || options.photos.empty()) problem = "make needs a SONG and at least one PHOTO";
@@ -259,10 +378,9 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         if (problem.empty()) problem = PathProblem("photo", photo);
     if (problem.empty() && !options.profileImage.empty())
         problem = PathProblem("--profile-image", options.profileImage);
+    if (problem.empty()) problem = TextProblem(options);
     if (problem.empty() && (!options.text1.empty() || !options.text2.empty()) && options.intro.empty())
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
-    if (problem.empty() && !options.intro.empty() && options.text1.empty())
-        problem = "--intro needs its first line: --text1 TEXT";
     if (problem.empty() && !options.cuts.empty() && !ParsePhotoCuts(options.cuts))
         problem = "--cuts takes fixed, beats or beats:N (N from 1 to " + std::to_string(kMostBeatsPerPhoto) + ")";
     // The host always sends the theme the person picked; its picker starts on Lovely Rain.
@@ -280,6 +398,8 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         if (auto name = MatchName(options.intro, IntroChoices())) checked.intro = *name;
         else problem = "unknown intro '" + options.intro + "' (zorvane make --list shows the names)";
     }
+    if (problem.empty() && !checked.intro.empty()) problem = IntroTextProblem(options, checked.intro);
+    if (problem.empty()) problem = VideoSizeProblem(options.width, options.height);
     if (!problem.empty()) return Fail(problem), false;
 
     // Where the video goes: a name of the person's, or the recorder's own in the current folder.
@@ -291,28 +411,46 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, const std::str
         checked.outputFolder = fs::path(checked.finalPath).parent_path().string();
         if (fs::is_directory(checked.finalPath, ec))
             return Fail("-o " + options.output + " is a folder; -o names the video file"), false;
+        if (const std::string why = platform::OutputFileProblem(checked.finalPath, true); !why.empty())
+            return Fail("-o " + options.output + ": " + why), false;
         if (!options.force && fs::exists(checked.finalPath, ec))
             return Fail(options.output + " exists (--force replaces it)"), false;
+        if (!Mp4Name(checked.finalPath))
+            return Fail("-o " + options.output + ": the video is MP4, so -o names a file ending in .mp4"), false;
     }
     if (!fs::is_directory(checked.outputFolder, ec) || ::access(checked.outputFolder.c_str(), W_OK) != 0)
         return Fail("the folder " + checked.outputFolder + " is not there or cannot be written"), false;
-    checked.logPath = !options.logPath.empty()    ? options.logPath
+    checked.freeLogName = options.logPath.empty();
+    checked.logPath = !options.logPath.empty()    ? Absolute(options.logPath)
                       : checked.finalPath.empty() ? (fs::path(checked.outputFolder) / "zorvane.log").string()
                                                   : fs::path(checked.finalPath).replace_extension(".log").string();
+    if (checked.logPath == checked.finalPath)
+        return Fail("--log and -o name the same file; the log needs a name of its own"), false;
 
     // The song and the photos are read now, so a bad one stops the command before it renders.
     checked.songPath = Absolute(options.song);
     const platform::SongTags tags = platform::ReadSongTags(checked.songPath);
     if (!tags.playable) return Fail("song " + options.song + ": " + tags.error), false;
-    for (const std::string& photo : options.photos) checked.photos.push_back(Absolute(photo));
-    std::vector<std::string> pictures = checked.photos;
-    if (!options.profileImage.empty()) pictures.push_back(checked.profileImage = Absolute(options.profileImage));
-    if (const std::string bad = PhotoProblem(pictures); !bad.empty()) return Fail(bad), false;
+    if (tags.seconds > kMaxSongSeconds)
+        return Fail("song " + options.song + " is " + Duration(tags.seconds) + " long; make takes songs up to " +
+                    Duration(kMaxSongSeconds) + " (a video uses at most its first 28 seconds): cut it shorter"),
+               false;
+    std::vector<Picture> pictures;
+    for (const std::string& photo : options.photos) {
+        checked.photos.push_back(Absolute(photo));
+        pictures.push_back({"photo", checked.photos.back()});
+    }
+    if (!options.profileImage.empty())
+        pictures.push_back({"--profile-image", checked.profileImage = Absolute(options.profileImage)});
+    if (PictureProblem bad = PhotoProblem(pictures); !bad.text.empty()) {
+        checked.outOfMemory = bad.outOfMemory;
+        return Fail(bad.text), false;
+    }
 
     checked.songName = SongNameFor(tags, options.song);
     checked.thumbPath = checked.photos.front();
     if (!tags.coverArt.empty()) {
-        const std::string cover = workFolder + "/cover" + tags.coverExtension;
+        const std::string cover = workFolder.File("cover" + tags.coverExtension);
         if (WriteFile(cover, tags.coverArt.data(), tags.coverArt.size()) && platform::LoadImageFile(cover, 64).image)
             checked.thumbPath = cover;
     }
@@ -379,17 +517,22 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
         std::string optionPath = screen.ButtonFor("IntoSceneIntroController", option);
         if (optionPath.empty() && checked.intro == "TravelTheme")
             optionPath = screen.ButtonFor("IntoSceneIntroController", "OpenTraveltheme");
-        const std::string edit = screen.ButtonFor("EditTextController", "OpenEditTextPanel", checked.intro);
-        const std::string ok = screen.ButtonFor("EditTextController", "clickedOk");
         const std::string leave = screen.ButtonFor("EditTextController", "GoToEditScreen");
-        const std::vector<std::string> fields = session.FieldsBeside(*intro, ok);
-        if (optionPath.empty() || edit.empty() || ok.empty() || leave.empty() || fields.empty())
-            return Fail("the intro screen has no controls for the " + checked.intro + " intro and its text"), false;
+        if (optionPath.empty() || leave.empty())
+            return Fail("the intro screen has no controls for the " + checked.intro + " intro"), false;
         session.Tap(optionPath);
-        session.Tap(edit);
-        session.Type(fields.front(), options.text1);
-        if (!options.text2.empty() && fields.size() > 1) session.Type(fields[1], options.text2);
-        session.Tap(ok);
+        // An intro without text (travel) is chosen and left; the others get their lines typed.
+        if (IntroLines(options.assetDirectory, checked.intro) > 0) {
+            const std::string edit = screen.ButtonFor("EditTextController", "OpenEditTextPanel", checked.intro);
+            const std::string ok = screen.ButtonFor("EditTextController", "clickedOk");
+            const std::vector<std::string> fields = session.FieldsBeside(*intro, ok);
+            if (edit.empty() || ok.empty() || fields.empty())
+                return Fail("the intro screen has no controls for the " + checked.intro + " intro's text"), false;
+            session.Tap(edit);
+            session.Type(fields.front(), options.text1);
+            if (!options.text2.empty() && fields.size() > 1) session.Type(fields[1], options.text2);
+            session.Tap(ok);
+        }
         session.Tap(leave);
         session.PanelsClosed();
     }
@@ -447,17 +590,17 @@ int RunMake(const MakeOptions& options)
         // The log file is not open yet, and standard output is for the video's path: what the
         // libraries say of a bad file is left out, the problem is reported in a line of ours.
         const platform::Log::Sink previous = platform::Log::SetSink(nullptr);
-        const bool good = CheckArguments(options, checked, work.Path());
+        const bool good = CheckArguments(options, checked, work);
         platform::Log::SetSink(previous);
-        if (!good) return kExitUsage;
+        if (!good) return checked.outOfMemory ? kExitUnexpected : kExitUsage;
     }
 
-    const std::string launchPath = work.Path() + "/launch.json";
-    const std::string launchText = LaunchFor(options, checked).dump(2);
+    const std::string launchPath = work.File("launch.json");
+    const std::string launchText = LaunchFor(options, checked).dump(2, ' ', false, json::error_handler_t::replace);
     if (!WriteFile(launchPath, launchText.data(), launchText.size()))
         return Fail("cannot write " + launchPath), kExitNoVideo;
     ModuleLog log;
-    if (!log.Open(checked.logPath, options.verbose, error)) return Fail(error), kExitUsage;
+    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return Fail(error), kExitUsage;
 
     HeadlessOptions runOptions;
     runOptions.launchPath = launchPath;
@@ -465,8 +608,14 @@ int RunMake(const MakeOptions& options)
     runOptions.recordingFolder = checked.outputFolder;
     runOptions.encoder = options.encoder;
     runOptions.seed = options.seed;
+    runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);
     if (!run) return Fail(error), kExitUsage;
+    // The recorder's size is a scene value; the person's size stands in for it.
+    if (RecordingController* recorder = RecordingController::Instance) {
+        recorder->videoWidth = options.width;
+        recorder->videoHeight = options.height;
+    }
     // The first frame opens the theme, so what it offers (a caption) is known before any tap.
     const engine::Sprite* scenePhoto = PhotoShown();
     run->RunFrame();
@@ -475,8 +624,9 @@ int RunMake(const MakeOptions& options)
     std::string sessionProblem;
     std::string parseError;
     // In the log, so the run can be replayed with `zorvane render`.
-    platform::Log::Write("make: launch " + LaunchFor(options, checked).dump());
-    platform::Log::Write("make: session " + writer.Entries().dump());
+    const auto replaced = json::error_handler_t::replace; // a song title's bytes are not ours to refuse
+    platform::Log::Write("make: launch " + LaunchFor(options, checked).dump(-1, ' ', false, replaced));
+    platform::Log::Write("make: session " + writer.Entries().dump(-1, ' ', false, replaced));
     auto entries = ParseSession(writer.Entries(), "make", parseError);
     if (!entries) return Fail(parseError), kExitNoVideo;
     run->Session() = SessionPlayer(std::move(*entries));
@@ -485,11 +635,13 @@ int RunMake(const MakeOptions& options)
         if (sessionProblem.empty()) sessionProblem = problem;
     };
 
+    log.Keep();
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
-    if (!sessionProblem.empty())
+    log.Settle();
+    if (!sessionProblem.empty() && outcome.path.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
     if (outcome.path.empty()) {
-        Fail("the module's log is in " + checked.logPath);
+        Fail("the module's log is in " + log.Path());
         return kExitNoVideo;
     }
     if (!checked.finalPath.empty()) {
@@ -501,7 +653,13 @@ int RunMake(const MakeOptions& options)
     // The path printed is the final one.
     std::printf("%s\n", checked.finalPath.empty() ? outcome.path.c_str() : checked.finalPath.c_str());
     if (!outcome.incomplete.empty()) Fail("the video is written, but " + outcome.incomplete);
-    return outcome.exitCode != kExitOk ? outcome.exitCode : sessionProblem.empty() ? kExitOk : kExitNoVideo;
+    // A written video is never "no video": a tap that went astray makes it an incomplete one.
+    if (!sessionProblem.empty()) {
+        Fail("the video is written, but the edit screen did not answer a tap as a person would expect: " +
+             sessionProblem);
+        return kExitIncomplete;
+    }
+    return outcome.exitCode;
 }
 
 } // namespace zorvane::app

@@ -19,7 +19,7 @@ struct MakeOptions {
     std::string profileImage;
     bool noWatermark = false;
     std::string cuts; // "fixed", "beats" or "beats:N"; empty: the launch leaves the key out
-    int width = 720;  // the phone screen the host reports
+    int width = 720;  // the video's size, and the phone screen the host reports
     int height = 1280;
     std::string output; // the finished file; empty: the recorder's own name in the current folder
     bool force = false;

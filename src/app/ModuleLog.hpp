@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file/RemoveOnSignal.hpp"
 #include "platform/log/Log.hpp"
 
 #include <cstdio>
@@ -9,7 +10,9 @@
 namespace zorvane::app {
 
 // Where the module's log lines go while a command runs: a file, standard error, or both.
-// The previous sink comes back when this ends.
+// The previous sink comes back when this ends. The file is always a new one: an existing file
+// or link of that name is never opened, truncated or followed. Unless Keep() is called it is
+// removed when this ends, and it is removed if a signal stops the run.
 class ModuleLog {
 public:
     ModuleLog() = default;
@@ -17,9 +20,18 @@ public:
     ModuleLog(const ModuleLog&) = delete;
     ModuleLog& operator=(const ModuleLog&) = delete;
 
-    // `path` empty: no file. False with `error` when the file cannot be written; nothing is
-    // redirected then.
-    bool Open(const std::string& path, bool toStandardError, std::string& error);
+    // `path` empty: no file. With `freeName`, a taken path moves on to "name_1.log", "name_2.log"
+    // and so on; without, a taken path is refused. False with `error` when no file can be
+    // made; nothing is redirected then.
+    bool Open(const std::string& path, bool freeName, bool toStandardError, std::string& error);
+    // The run has started: the log stays when this ends.
+    void Keep() { m_keep = true; }
+    // The run has ended: the log stays even if a signal comes now.
+    void Settle()
+    {
+        m_keep = true;
+        m_removal.Release();
+    }
     [[nodiscard]] const std::string& Path() const { return m_path; }
 
 private:
@@ -29,6 +41,8 @@ private:
     std::unique_ptr<std::FILE, FileClose> m_file;
     std::string m_path;
     bool m_redirected = false;
+    bool m_keep = false;
+    platform::RemoveOnSignal m_removal;
     platform::Log::Sink m_previous;
 };
 

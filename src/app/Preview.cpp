@@ -163,7 +163,7 @@ int RunPreview(const PreviewOptions& options)
             std::fprintf(stderr, "zorvane: no audio device (%s); the preview plays silently\n",
                          speaker.Error().c_str());
         }
-        module.run->Host().onHandOff = [&](std::string_view method, std::string_view text) {
+        module.run->onHandOff = [&](std::string_view method, std::string_view text) {
             if (method == "selectAudio") answers.PickSong();
             else if (method == "openImageActivity") answers.PickPhotos();
             else if (method == "openMainActivity") quit = true;
@@ -178,9 +178,7 @@ int RunPreview(const PreviewOptions& options)
     const auto hand = [&](const HostCall& call) {
         if (call.operation == HostAnswers::SongCall("").operation) song = call;
         else if (call.operation == HostAnswers::PhotosCall({}).operation) photos = call;
-        if (!live->run->Engine().SendMessage(call.object, call.operation, call.text))
-            std::fprintf(stderr, "zorvane: no active %s with operation %s\n", call.object.c_str(),
-                         call.operation.c_str());
+        live->run->Module().SendMessage(call.object, call.operation, call.text);
     };
     const auto backToEditing = [&]() -> bool {
         engine::AudioMixer::Of(live->run->Engine()).DetachDevice();
@@ -196,7 +194,7 @@ int RunPreview(const PreviewOptions& options)
         live = std::move(next);
         attach(*live);
         for (const std::optional<HostCall>& call : {song, photos})
-            if (call) live->run->Engine().SendMessage(call->object, call->operation, call->text);
+            if (call) live->run->Module().SendMessage(call->object, call->operation, call->text);
         screens.Close();
         std::printf("zorvane: back to editing\n");
         return true;
@@ -209,7 +207,7 @@ int RunPreview(const PreviewOptions& options)
     const int64_t lastFrame = options.seconds > 0 ? std::llround(options.seconds / frameSeconds) : -1;
     int64_t late = 0, undrawnInARow = 0, framesRun = 0;
     const Clock::time_point start = Clock::now();
-    for (int64_t n = 0; !quit && !live->run->Host().QuitRequested() && n != lastFrame; ++n) {
+    for (int64_t n = 0; !quit && !live->run->QuitRequested() && n != lastFrame; ++n) {
         std::vector<WindowEvent> events = window->Poll();
         if (screens.TakesInput()) {
             // The share screen's own buttons; nothing reaches the editing screen under it.
@@ -228,8 +226,8 @@ int RunPreview(const PreviewOptions& options)
         FrameInput in = Translate(events, height);
         if (in.quit) break;
         Headless& run = *live->run;
-        for (const std::string& text : in.typed) run.Pointer().Type(text);
-        for (int i = 0; i < in.backspaces; ++i) run.Pointer().Backspace();
+        for (std::string& text : in.typed) run.Module().Type(std::move(text));
+        for (int i = 0; i < in.backspaces; ++i) run.Module().Backspace();
         dropped.insert(dropped.end(), in.dropped.begin(), in.dropped.end());
         for (const HostCall& call : DroppedCalls(dropped, in.dropDone)) hand(call);
         if (in.switchCuts) SwitchPhotoCuts(run.Engine());

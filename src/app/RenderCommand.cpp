@@ -9,11 +9,15 @@
 #include "zorvane/media/AudioController.hpp"
 #include "zorvane/media/ImageController.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace zorvane::app {
 namespace {
@@ -61,6 +65,13 @@ bool SongLoaded()
     return song && song->audioSource && song->audioSource->clip;
 }
 
+// A regular file, not a link or anything else put in its place.
+bool WrittenVideo(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 } // namespace
 
 RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto)
@@ -68,12 +79,22 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
     engine::Engine& engine = run.Engine();
     std::optional<std::string> shared;
     std::string failure;
-    run.Host().onHandOff = [&shared](std::string_view method, std::string_view text) {
-        if (method == "openShareActivity" && !shared) shared = std::string(text);
+    // Only a file the recorder finished in this run counts: the share screen may be handed any
+    // path by a session.
+    std::vector<std::string> handedOver, written;
+    run.onHandOff = [&handedOver](std::string_view method, std::string_view text) {
+        if (method == "openShareActivity") handedOver.emplace_back(text);
     };
-    if (RecordingController* recorder = RecordingController::Instance)
+    if (RecordingController* recorder = RecordingController::Instance) {
         recorder->onSaveFailed.AddListener(
             [&failure](std::string reason) { failure = "the recording failed: " + reason; });
+        recorder->onSaved.AddListener([&written](std::string path) { written.push_back(std::move(path)); });
+    }
+    const auto ownVideo = [&handedOver, &written]() -> std::optional<std::string> {
+        for (const std::string& path : handedOver)
+            if (std::find(written.begin(), written.end(), path) != written.end() && WrittenVideo(path)) return path;
+        return std::nullopt;
+    };
     const double lastEntry = run.Session().Entries().empty() ? 0.0 : run.Session().Entries().back().at;
     const double fps = 1.0 / engine.GetClock().NominalDelta();
     std::optional<double> saveStartedAt;
@@ -81,6 +102,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
     ProgressBar progress(progressBar);
     while (!shared && failure.empty()) {
         run.RunFrame();
+        shared = ownVideo();
         const double now = engine.TimeSinceStart();
         const bool saving = SavingController::Instance && SavingController::Instance->saveStart;
         if (saving && !saveStartedAt) saveStartedAt = now;
@@ -95,9 +117,12 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             if (!finishingSince) finishingSince = std::chrono::steady_clock::now();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (run.Host().QuitRequested()) failure = "the module quit before a video was saved";
+        if (run.QuitRequested()) failure = "the module quit before a video was saved";
         else if (saveStartedAt && !saving)
             failure = "the save ended without handing a video to the share screen (see the log)";
+        else if (!handedOver.empty() && !saveStartedAt && now > lastEntry + kSaveGraceSeconds)
+            failure = "the share screen was handed " + handedOver.front() +
+                      ", which is not a video this run recorded; no video was made";
         else if (!saveStartedAt && now > lastEntry + kSaveGraceSeconds)
             failure = "the session never started a save: it needs a tap on the save control and on a watermark choice";
         else if (saveStartedAt && !finishingSince && DataController::Instance &&
@@ -108,7 +133,7 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             failure = "the video file was not finished within two minutes";
     }
     progress.End();
-    run.Host().onHandOff = nullptr;
+    run.onHandOff = nullptr;
 
     RecordOutcome outcome;
     if (!shared) {
@@ -146,7 +171,7 @@ int RunRender(const RenderOptions& options)
     const std::string logPath = options.logPath.empty()
                                     ? (std::filesystem::path(options.outputFolder) / "zorvane.log").string()
                                     : options.logPath;
-    if (!log.Open(logPath, options.verbose, error)) {
+    if (!log.Open(logPath, options.logPath.empty(), options.verbose, error)) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return kExitUsage;
     }
@@ -157,11 +182,14 @@ int RunRender(const RenderOptions& options)
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return kExitUsage;
     }
+    log.Keep();
     const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, PhotoShown());
+    log.Settle();
     if (!outcome.path.empty()) std::printf("%s\n", outcome.path.c_str());
     if (!outcome.incomplete.empty())
         std::fprintf(stderr, "zorvane: the video is written, but %s\n", outcome.incomplete.c_str());
-    if (outcome.exitCode == kExitNoVideo) std::fprintf(stderr, "zorvane: the module's log is in %s\n", logPath.c_str());
+    if (outcome.exitCode == kExitNoVideo)
+        std::fprintf(stderr, "zorvane: the module's log is in %s\n", log.Path().c_str());
     return outcome.exitCode;
 }
 

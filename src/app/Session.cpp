@@ -153,6 +153,14 @@ std::optional<std::vector<SessionEntry>> ParseSession(const json& document, cons
 std::vector<engine::Touch> SessionPlayer::BeforeFrame(engine::Engine& engine, double frameTime,
                                                       engine::InputFrame input)
 {
+    engine::InputFrame frame = DueInput(engine, frameTime, std::move(input));
+    std::vector<engine::Touch> touches = frame.touches;
+    engine.SetInput(std::move(frame));
+    return touches;
+}
+
+engine::InputFrame SessionPlayer::DueInput(engine::Engine& engine, double frameTime, engine::InputFrame input)
+{
     while (m_next < m_entries.size() && m_entries[m_next].at <= frameTime + 1e-9) {
         const SessionEntry& e = m_entries[m_next];
         switch (e.kind) {
@@ -167,9 +175,7 @@ std::vector<engine::Touch> SessionPlayer::BeforeFrame(engine::Engine& engine, do
         input.heldKeys.insert(engine::Key::Escape);
         --m_backFramesLeft;
     }
-    std::vector<engine::Touch> touches = input.touches;
-    engine.SetInput(std::move(input));
-    return touches;
+    return input;
 }
 
 void SessionPlayer::Run(engine::Engine& engine, size_t index)

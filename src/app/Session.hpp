@@ -48,6 +48,8 @@ public:
     // `input` is what a live front end adds (the preview window's mouse and keys); the session's
     // touches, keys and scroll join it. Returns the touches of the frame.
     std::vector<engine::Touch> BeforeFrame(engine::Engine& engine, double frameTime, engine::InputFrame input = {});
+    // The same, leaving the frame's input to the caller instead of handing it to the engine.
+    [[nodiscard]] engine::InputFrame DueInput(engine::Engine& engine, double frameTime, engine::InputFrame input = {});
 
 private:
     void Run(engine::Engine& engine, size_t index);

@@ -5,17 +5,18 @@
 #include "platform/raster/PngFile.hpp"
 #include "zorvane/launch/LaunchFile.hpp"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
 namespace zorvane::app {
 
-bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool verbose, ModuleLog& log,
+bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool freeName, bool verbose, ModuleLog& log,
                 std::string& error)
 {
     if (!LaunchFile::Read(run.launchPath, error) || (!run.sessionPath.empty() && !ReadSession(run.sessionPath, error)))
         return false;
-    return log.Open(logPath, verbose, error);
+    return log.Open(logPath, freeName, verbose, error);
 }
 
 int RunSnapshot(const SnapshotOptions& options)
@@ -24,28 +25,34 @@ int RunSnapshot(const SnapshotOptions& options)
         std::fprintf(stderr, "zorvane: snapshot needs -o FILE.png, a positive size and --at >= 0\n");
         return 2;
     }
+    std::string extension = std::filesystem::path(options.outputPath).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png") {
+        std::fprintf(stderr, "zorvane: -o %s: a snapshot is a PNG picture, so -o names a file ending in .png\n",
+                     options.outputPath.c_str());
+        return 2;
+    }
     std::string error;
     ModuleLog log;
     const std::string logPath = options.logPath.empty()
                                     ? std::filesystem::path(options.outputPath).replace_extension(".log").string()
                                     : options.logPath;
-    if (!OpenRunLog(options.run, logPath, options.verbose, log, error)) {
+    if (!OpenRunLog(options.run, logPath, options.logPath.empty(), options.verbose, log, error)) {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
         return 2;
     }
-    // Without a picture, the log made beside it goes too; the error says what went wrong.
+    // Without a picture, the log made beside it goes too (ModuleLog removes it unless kept); the
+    // error says what went wrong.
+    if (!options.logPath.empty()) log.Keep();
     const auto fail = [&] {
         std::fprintf(stderr, "zorvane: %s\n", error.c_str());
-        if (options.logPath.empty()) {
-            std::error_code ec;
-            std::filesystem::remove(logPath, ec);
-        }
         return 2;
     };
     const auto [run, camera] = RunToMoment(options.run, options.atSeconds, error);
     if (!run) return fail();
     const platform::RgbaImage frame = engine::RenderCamera(run->Engine(), *camera, options.width, options.height);
     if (!platform::WritePng(frame, options.outputPath, error)) return fail();
+    log.Settle();
     return 0;
 }
 

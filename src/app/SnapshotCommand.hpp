@@ -22,9 +22,10 @@ struct SnapshotOptions {
 int RunSnapshot(const SnapshotOptions& options);
 
 // Checks the launch and session files, then sends the module's log to `logPath` (none when
-// empty) and, with `verbose`, to standard error: never to standard output, which carries a
-// command's result. False with `error` when a file is unusable; no log file is made then.
-[[nodiscard]] bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool verbose, ModuleLog& log,
-                              std::string& error);
+// empty; with `freeName` a taken name moves on to a free one, see ModuleLog) and, with `verbose`, to standard error:
+// never to standard output, which carries a command's result. False with `error` when a file is unusable; no log file
+// is made then.
+[[nodiscard]] bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool freeName, bool verbose,
+                              ModuleLog& log, std::string& error);
 
 } // namespace zorvane::app

@@ -11,6 +11,7 @@
 #include "app/SnapshotCommand.hpp"
 #include "app/ThemesSheet.hpp"
 
+#include "platform/file/RemoveOnSignal.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/video/LibraryLog.hpp"
 #include "platform/video/VideoEncoders.hpp"
@@ -209,12 +210,12 @@ int Main(int argc, char** argv)
     makeCommand->add_option("--profile-image", make.profileImage, "picture on the profile badge");
     makeCommand->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
     makeCommand->add_option("--cuts", make.cuts, "photo changes: fixed (every 4 s) or beats[:N] (every N beats)");
-    makeCommand->add_option("--width", make.width, "the phone screen's width in pixels")
+    makeCommand->add_option("--width", make.width, "the video's width in pixels (9:16 with --height)")
         ->capture_default_str()
-        ->check(WholeRange(1, zorvane::app::kMaxScreenSide));
-    makeCommand->add_option("--height", make.height, "the phone screen's height in pixels")
+        ->check(WholeRange(zorvane::app::kMinVideoWidth, zorvane::app::kMaxVideoWidth));
+    makeCommand->add_option("--height", make.height, "the video's height in pixels")
         ->capture_default_str()
-        ->check(WholeRange(1, zorvane::app::kMaxScreenSide));
+        ->check(WholeRange(zorvane::app::kMinVideoWidth * 16 / 9, zorvane::app::kMaxVideoWidth * 16 / 9));
     makeCommand->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
     makeCommand->add_flag("--force", make.force, "replace the -o file if it exists");
     makeCommand->add_option("--encoder", make.encoder, "video encoder (default: the build's first)")
@@ -265,6 +266,8 @@ int main(int argc, char** argv)
     // Past a file-size limit a write then fails with EFBIG and is cleaned up, instead of the
     // signal killing the process mid-file.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Ctrl-C or a stop mid-run removes the run's own temporary files and log.
+    zorvane::platform::InstallRemovalOnSignals();
     // Whatever escapes a command ends here with one line, never as an abort.
     try {
         return Main(argc, argv);

@@ -154,6 +154,7 @@ zorvane_result zorvane_create(const zorvane_config* config, zorvane_module** out
             moduleConfig.onLog = [fn = config->on_log, user = config->user](std::string_view line) {
                 fn(user, std::string(line).c_str());
             };
+        else moduleConfig.onLog = [](std::string_view) {}; // a host that asks for no lines gets none
         auto module = EmbeddedModule::Create(std::move(moduleConfig), error);
         if (!module) return Fail(error.starts_with("another") ? ZORVANE_ERROR_BUSY : ZORVANE_ERROR_START, error);
         *out = std::make_unique<zorvane_module>(zorvane_module{std::move(module)}).release(); // the host owns it now

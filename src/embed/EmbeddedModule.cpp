@@ -63,29 +63,30 @@ std::unique_ptr<EmbeddedModule> EmbeddedModule::Create(ModuleConfig config, std:
         return nullptr;
     }
     auto module = std::unique_ptr<EmbeddedModule>(new EmbeddedModule()); // private constructor
-    module->m_onLog = std::move(config.onLog);
     module->m_loopThread = std::this_thread::get_id();
     module->m_previousSink = platform::Log::SetSink([raw = module.get()](std::string_view line) { raw->Log(line); });
+    module->m_onLog = config.onLog ? std::move(config.onLog) : module->m_previousSink;
     platform::QuietMediaLibraryLogs();
     // A video that reaches the file size limit fails with an error instead of killing the
     // host's process; a host that handles the signal itself keeps its handler.
     if (struct sigaction current{}; ::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
         std::signal(SIGXFSZ, SIG_IGN);
 
-    const int32_t width = config.launch.getInt("width"), height = config.launch.getInt("height");
+    const int32_t width = config.launch ? config.launch->getInt("width") : 0;
+    const int32_t height = config.launch ? config.launch->getInt("height") : 0;
     if (width > 0 && height > 0) {
         module->m_screenWidth = width;
         module->m_screenHeight = height;
     }
     EmbedHost::HandOff handOff = [raw = module.get(), forward = std::move(config.onHandOff)](
                                      std::string_view className, std::string_view method, std::string_view text) {
-        raw->Log("host: " + std::string(method) + " " + std::string(text));
         if (!forward) return;
         raw->m_inCall = true;
         forward(className, method, text);
         raw->m_inCall = false;
     };
     module->m_host = std::make_unique<EmbedHost>(std::move(config.launch), config.outputFolder, std::move(handOff));
+    module->m_host->SetRecordingEncoder(config.encoder);
     RegisterModuleTypes();
     engine::EngineConfig engineConfig;
     const int fps = config.fps > 0 ? config.fps : 30;
@@ -95,8 +96,9 @@ std::unique_ptr<EmbeddedModule> EmbeddedModule::Create(ModuleConfig config, std:
     engineConfig.host = module->m_host.get();
     engineConfig.sceneDirectory = config.assetFolder + "/scenes";
     engineConfig.assetDirectory = config.assetFolder;
-    engineConfig.spriteLoader = [assets = config.assetFolder](std::string_view name) {
-        return engine::LoadSpriteAsset(assets, name);
+    engineConfig.artScale = config.artScale;
+    engineConfig.spriteLoader = [assets = config.assetFolder, scale = config.artScale](std::string_view name) {
+        return engine::LoadSpriteAsset(assets, name, scale);
     };
     module->m_engine = std::make_unique<engine::Engine>(std::move(engineConfig));
     if (!module->m_engine->LoadScene("EditScene")) {
@@ -195,7 +197,7 @@ void EmbeddedModule::Backspace()
     m_pendingWork.push_back([this] { m_pointer.Backspace(); });
 }
 
-EmbeddedModule::StepResult EmbeddedModule::Step()
+EmbeddedModule::StepResult EmbeddedModule::Step(engine::InputFrame extra)
 {
     if (m_inCall) return StepResult::Nested;
     m_loopThread = std::this_thread::get_id();
@@ -206,6 +208,9 @@ EmbeddedModule::StepResult EmbeddedModule::Step()
         input = TakeFrameInput(m_pendingInput, m_backFrames);
         work.swap(m_pendingWork);
     }
+    input.touches.insert(input.touches.end(), extra.touches.begin(), extra.touches.end());
+    input.heldKeys.insert(extra.heldKeys.begin(), extra.heldKeys.end());
+    input.scroll += extra.scroll;
     // Touches work the UI before the frame's hooks, as a finger's do on the phone.
     if (!input.touches.empty())
         m_engine->Post(

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -21,14 +22,16 @@
 namespace zorvane::embed {
 
 struct ModuleConfig {
-    LaunchFile launch;
+    std::optional<LaunchFile> launch;
     std::string assetFolder;
     std::string outputFolder;
+    std::string encoder; // the video encoder's name (platform::VideoEncoderNames()); empty: the build's default
     bool realTime = false;
     int fps = 30;
     uint64_t seed = 1;
+    float artScale = 1.0f; // the output's pixels per layout unit, for vector art
     EmbedHost::HandOff onHandOff;
-    std::function<void(std::string_view line)> onLog;
+    std::function<void(std::string_view line)> onLog; // empty: lines go where they went before
 };
 
 struct ModuleStatus {
@@ -75,12 +78,19 @@ public:
     void Type(std::string text);
     void Backspace();
 
-    [[nodiscard]] StepResult Step();
+    // `extra` joins the frame's input as it is (pixels, y up): a front end's own finger or script.
+    [[nodiscard]] StepResult Step(engine::InputFrame extra = {});
     // True while a callback runs on the stepping thread, when a step or a destroy is refused.
     [[nodiscard]] bool InCallback() const { return m_inCall.load(); }
     void Render(std::span<uint8_t> out, int width, int height, int stride, bool premultiplied);
     [[nodiscard]] PulledAudio& Audio() { return m_audio; }
     [[nodiscard]] ModuleStatus Status() const;
+    [[nodiscard]] bool QuitRequested() const { return m_host->QuitRequested(); }
+    [[nodiscard]] EmbedHost& Host() { return *m_host; }
+    // The engine itself, for the desktop command's pictures and scripts; frame loop only.
+    [[nodiscard]] engine::Engine& Engine() { return *m_engine; }
+    [[nodiscard]] int ScreenWidth() const { return m_screenWidth; }
+    [[nodiscard]] int ScreenHeight() const { return m_screenHeight; }
 
 private:
     EmbeddedModule() = default;

@@ -104,6 +104,83 @@ TEST(MakeCommand, WritesWithTheEncoderAsked)
     EXPECT_GT(info->videoSeconds, 2.0);
 }
 
+// The first frame's mean colour, and how far it is from a colour.
+double Distance(const platform::RgbaImage& image, int r, int g, int b)
+{
+    double sum[3] = {0, 0, 0};
+    for (size_t i = 0; i < image.pixels.size(); i += 4)
+        for (int c = 0; c < 3; ++c) sum[c] += image.pixels[i + static_cast<size_t>(c)];
+    const double n = static_cast<double>(image.pixels.size() / 4);
+    return std::abs(sum[0] / n - r) + std::abs(sum[1] / n - g) + std::abs(sum[2] / n - b);
+}
+
+TEST(MakeCommand, AVideoOfTheAskedSizeOpensOnItsIntro)
+{
+    const std::string dir = testing::TempFolder("make-sized");
+    const std::string in = testing::TempFolder("make-sized-inputs");
+    std::string error;
+    const auto song = testing::WriteAudioFixture(in, "song", testing::ClickAudio(44100, 2, 20.0, 0.5, 0.25),
+                                                 platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song) << error;
+    const std::string video = dir + "/big.mp4";
+    // Twelve characters as a person reads them (vowel signs on their letters, one emoji), fewer
+    // than the code points they are made of; a one-line use of a two-line intro.
+    const auto result =
+        RunZorvane({"make", *song, Photo(in, "a.png", 200), Photo(in, "b.png", 40), "--intro", "classic", "--text1",
+                    "नमस्ते दुनिया 🎉", "--width", "1080", "--height", "1920", "-o", video});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto info = testing::ProbeVideoFile(video, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->width, 1080);
+    EXPECT_EQ(info->height, 1920);
+    const auto frames = testing::DecodeVideoFrames(video, 30.0, 1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.front().frameIndex, 0);
+    // The classic intro's paper card covers the screen from the first frame; the photos are
+    // red and dark under it.
+    EXPECT_LT(Distance(frames.front().image, 246, 238, 220), 30.0) << "the first frame is the intro's";
+}
+
+TEST(MakeCommand, EveryIntroCoversThePhotosFromTheFirstFrame)
+{
+    const std::string dir = testing::TempFolder("make-intros");
+    std::string error;
+    const auto song = testing::WriteAudioFixture(dir, "song", testing::ClickAudio(44100, 2, 20.0, 0.5, 0.25),
+                                                 platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song) << error;
+    // Photos of a red no intro uses, so a frame that shows them is easy to tell.
+    std::vector<std::string> photos;
+    for (const char* name : {"a.png", "b.png"}) {
+        photos.push_back(dir + "/" + name);
+        ASSERT_TRUE(testing::WritePng(photos.back(), 90, 160, [](int, int) {
+            return testing::Rgba{230, 10, 10, 255};
+        }));
+    }
+    const std::vector<std::vector<std::string>> intros = {{"classic", "--text1", "Summer"},
+                                                          {"neon heart", "--text1", "Forever"},
+                                                          {"travel"},
+                                                          {"confetti", "--text1", "Hooray", "--text2", "Anya"},
+                                                          {"feather", "--text1", "With Love"}};
+    for (const std::vector<std::string>& intro : intros) {
+        SCOPED_TRACE(intro.front());
+        const std::string video = dir + "/intro.mp4";
+        std::vector<std::string> arguments = {"make", *song, photos[0], photos[1], "--intro"};
+        arguments.insert(arguments.end(), intro.begin(), intro.end());
+        arguments.insert(arguments.end(), {"-o", video, "--force"});
+        const auto result = RunZorvane(arguments);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const auto frames = testing::DecodeVideoFrames(video, 30.0, 6);
+        ASSERT_EQ(frames.size(), 6u);
+        for (const auto& frame : frames) {
+            SCOPED_TRACE("frame " + std::to_string(frame.frameIndex));
+            size_t red = 0;
+            const std::vector<uint8_t>& p = frame.image.pixels;
+            for (size_t i = 0; i < p.size(); i += 4) red += p[i] > 170 && p[i + 1] < 70 && p[i + 2] < 70;
+            EXPECT_LT(red, p.size() / 4 / 200) << "the photos show through the intro";
+        }
+    }
+}
+
 TEST(MakeCommand, RenderWritesTheVideoButExitsThreeWhenTheSongAndPhotosNeverLoad)
 {
     const std::string dir = testing::TempFolder("render-missing");

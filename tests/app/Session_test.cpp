@@ -133,8 +133,8 @@ TEST_F(SessionPlayerTest, TypingReplacesTheTextUpToTheLimitAndKeepsUnicode)
     field->SetText("old text that is longer than the limit");
     field->SetCharacterLimit(12);
     Play(R"([{"at": 0, "type": "UI/Field", "text": "प्रिया का जन्मदिन 🎂"}])", 2);
-    // Twelve code points typed; the rest refused as the field would refuse them.
-    EXPECT_EQ(field->Text(), "प्रिया का जन");
+    // Twelve whole characters typed (vowel signs stay on their letters); the cake is refused.
+    EXPECT_EQ(field->Text(), "प्रिया का जन्मदिन ");
     field->SetCharacterLimit(0);
     Play(R"([{"at": 0, "type": "UI/Field", "text": "Happy 🎂 day"}])", 2);
     EXPECT_EQ(field->Text(), "Happy 🎂 day");

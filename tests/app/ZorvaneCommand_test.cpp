@@ -100,6 +100,7 @@ public:
                    .value_or("");
         fifo = dir + "/pipe";
         ::mkfifo(fifo.c_str(), 0600);
+        ::mkfifo((fifo + ".png").c_str(), 0600);
         fs::create_directory(dir + "/folder");
         huge = dir + "/huge.png";
         testing::WriteBytes(huge, testing::PngDeclaringSize(30000, 30000));
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInputs, ::testing::Values(
     HostileCase{"SessionFramesHuge", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--session", i.Session("s2.json", R"([{"at": 1, "key": "back", "frames": 1e20}])")}; }, 2, "entry 0 \"frames\" must be a whole number"},
     HostileCase{"SessionFramesWrapping", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--session", i.Session("s3.json", R"([{"at": 1, "key": "back", "frames": 4294967297}])")}; }, 2, "entry 0 \"frames\" must be a whole number"},
     HostileCase{"SessionAtEndless", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--session", i.Session("s6.json", R"([{"at": 1e9, "tap": "BottomUI/SaveButton"}])")}; }, 2, "entry 0 \"at\" " + kRange3600},
-    HostileCase{"RenderLogFifo", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--log", i.fifo}; }, 2, "log file <fifo> cannot be written: No such device or address"},
+    HostileCase{"RenderLogFifo", [](const Inputs& i) { return Args{"render", "--quiet", "-o", i.dir, "--launch", i.launch, "--log", i.fifo}; }, 2, "log file <fifo> exists; the log never replaces a file"},
     HostileCase{"SnapshotHugeFrame", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1", "--width", "100000", "--height", "100000", "-o", i.dir + "/f.png"}; }, 2, "--width: 100000 must be between 1 and 8192"},
     HostileCase{"SnapshotWidthAWord", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1", "--width", "abc", "-o", i.dir + "/f.png"}; }, 2, "--width: abc must be a whole number"},
     HostileCase{"MakeWidthAWord", [](const Inputs& i) { return Args{"make", i.song, i.photo, "--width", "abc"}; }, 2, "--width: abc must be a whole number"},
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInputs, ::testing::Values(
     HostileCase{"SnapshotAtInfinity", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "inf", "-o", i.dir + "/f.png"}; }, 2, "--at: inf must be a finite number"},
     HostileCase{"SnapshotAtNan", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "nan", "-o", i.dir + "/f.png"}; }, 2, "--at: nan must be a finite number"},
     HostileCase{"SnapshotAtEndless", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1e9", "-o", i.dir + "/f.png"}; }, 2, "--at: 1e9 " + kRange3600},
-    HostileCase{"SnapshotOntoADevice", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "0.1", "-o", "/dev/full"}; }, 2, "cannot write '/dev/full': not a regular file; it is left as it is"},
+    HostileCase{"SnapshotOntoAFifo", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "0.1", "-o", i.fifo + ".png"}; }, 2, "cannot write '<fifo>.png': not a regular file; it is left as it is"},
     HostileCase{"RunSecondsNan", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--seconds", "nan"}; }, 2, "--seconds: nan must be a finite number"},
     HostileCase{"BandsFromDevZero", [](const Inputs&) { return Args{"beats", "--bands-csv", "/dev/zero"}; }, 2, "bands file /dev/zero: line 1 is longer than 4096 bytes"},
     HostileCase{"SongFifo", [](const Inputs& i) { return Args{"beats", i.fifo}; }, 2, "'<fifo>' is not a regular file"},
@@ -217,13 +218,14 @@ protected:
           logs(testing::TempFolder("render_logs"))
     {}
     // A save pressed at once: one photo gives 25 seconds and the end splash.
-    std::vector<std::string> Render() const
+    // Each run its own log: a log never replaces a file.
+    std::vector<std::string> Render(const std::string& log = "render.log") const
     {
         const std::string session =
             inputs.Session("save.json", "[{\"at\": 0, \"tap\": \"" + SaveButton() + "\"}, {\"at\": 0.1, \"tap\": \"" +
                                             ChoiceButton() + "\"}]");
-        return {"render",   "--quiet",     "-o",        out,    "--log", logs + "/render.log",
-                "--launch", inputs.launch, "--session", session};
+        return {"render",         "--quiet",  "-o",          out,         "--log",
+                logs + "/" + log, "--launch", inputs.launch, "--session", session};
     }
     static std::string SaveButton() { return Button("OpenWatermarkDialog"); }
     static std::string ChoiceButton() { return Button("WithWatermark"); }
@@ -288,9 +290,9 @@ TEST_F(RenderFaults, AKilledRenderLeavesNoFinalFileAndTheNextRunCleansItsPart)
     EXPECT_EQ(FinalFiles(), std::vector<std::string>{});
     EXPECT_EQ(testing::FolderNames(out), std::vector<std::string>{part});
 
-    const Outcome next = RunZorvane(Render());
+    const Outcome next = RunZorvane(Render("next.log"));
     EXPECT_EQ(next.exitCode, 0) << next.err;
-    EXPECT_NE(testing::FileText(logs + "/render.log").find("removed '" + out + "/" + part + "', left by a stopped run"),
+    EXPECT_NE(testing::FileText(logs + "/next.log").find("removed '" + out + "/" + part + "', left by a stopped run"),
               std::string::npos);
     ASSERT_EQ(FinalFiles().size(), 1u);
     EXPECT_EQ(testing::FolderNames(out), FinalFiles());

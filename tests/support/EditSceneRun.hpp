@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "engine/render/SpriteAssets.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "support/LogCapture.hpp"
@@ -32,7 +32,7 @@ public:
         std::string error;
         auto launch = LaunchFile::Parse(launchKeys, "launch", error);
         if (!launch) throw std::runtime_error(error);
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         engine::EngineConfig config = WithSceneDirectory(std::string(ZORVANE_ASSET_DIR) + "/scenes");
         config.assetDirectory = ZORVANE_ASSET_DIR;
         config.host = host.get();
@@ -62,7 +62,7 @@ public:
     }
 
     LogCapture log; // first, so it hears the scene load
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<World> world;
 
 private:

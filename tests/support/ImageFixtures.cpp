@@ -327,6 +327,20 @@ Bytes JpegDeclaringSize(int width, int height)
     return bytes;
 }
 
+Bytes InterlacedGreyPng(int width, int height)
+{
+    std::vector<png_byte> row(static_cast<size_t>(width), 128);
+    std::vector<png_bytep> rows(static_cast<size_t>(height), row.data()); // one row, shared
+    const PngJob job{rows.data(), width,   height, PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_ADAM7, nullptr, 0, nullptr,
+                     0,           nullptr, 0};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    Bytes out;
+    const bool ok = info && TryWritePng(png, info, &job, &out);
+    png_destroy_write_struct(&png, &info);
+    return ok ? out : Bytes{};
+}
+
 Bytes PngDeclaringSize(int width, int height)
 {
     Bytes bytes = EncodePng(GradientImage(16, 16));

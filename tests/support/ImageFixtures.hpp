@@ -58,6 +58,10 @@ struct HeifOptions {
 // No value when libheif has no encoder for the codec or encoding fails.
 [[nodiscard]] std::optional<Bytes> EncodeHeif(const RgbaImage& image, const HeifOptions& options = {});
 
+// A valid grey PNG stored interlaced, which a decoder cannot read row by row: checking it takes
+// the whole picture's memory. Made without holding the picture.
+[[nodiscard]] Bytes InterlacedGreyPng(int width, int height);
+
 // Valid files whose headers are patched to declare width x height.
 [[nodiscard]] Bytes JpegDeclaringSize(int width, int height);
 [[nodiscard]] Bytes PngDeclaringSize(int width, int height);

@@ -121,7 +121,8 @@ void LocalHttpServer::Serve(int client)
     const HttpResponse response =
         found != m_routes.end() ? found->second : HttpResponse{.status = 404, .body = "no such path"};
     if (!response.stallHalfway) {
-        if (SendAll(client, Headers(response) + response.body)) ::shutdown(client, SHUT_WR);
+        if (SendAll(client, (response.raw ? std::string() : Headers(response)) + response.body))
+            ::shutdown(client, SHUT_WR);
         return;
     }
     if (SendAll(client, Headers(response) + response.body.substr(0, response.body.size() / 2))) Stall(client);

@@ -15,6 +15,7 @@ struct HttpResponse {
     std::string location{};     // sent as a Location header when not empty
     bool announceLength = true; // false: no Content-Length; closing the connection ends the body
     bool stallHalfway = false;  // sends the headers and half the body, then nothing until the client leaves
+    bool raw = false;           // sends the body alone, no status line or headers: an answer that is not HTTP
 };
 
 // A tiny blocking HTTP/1.1 server on 127.0.0.1 and a free port, answering GET requests from a

@@ -123,7 +123,7 @@ platform::RgbaImage ToRgba(const AVFrame& frame)
 
 } // namespace
 
-std::vector<DecodedFrame> DecodeVideoFrames(const std::string& path, double frameRate)
+std::vector<DecodedFrame> DecodeVideoFrames(const std::string& path, double frameRate, size_t maxFrames)
 {
     std::vector<DecodedFrame> frames;
     const Input input = OpenInput(path);
@@ -138,12 +138,12 @@ std::vector<DecodedFrame> DecodeVideoFrames(const std::string& path, double fram
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return frames;
     const auto receive = [&] {
-        while (avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
+        while (frames.size() < maxFrames && avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
             const double seconds = static_cast<double>(frame->best_effort_timestamp) * av_q2d(stream.time_base);
             frames.push_back({std::llround(seconds * frameRate), ToRgba(*frame)});
         }
     };
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
+    while (frames.size() < maxFrames && av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == index && avcodec_send_packet(codec.get(), packet.get()) >= 0) receive();
         av_packet_unref(packet.get());
     }

@@ -34,8 +34,10 @@ struct DecodedFrame {
 };
 
 // Every picture of the video stream in presentation order, converted to RGBA with the colour
-// matrix and range the stream is tagged with. Empty when the file does not decode.
-[[nodiscard]] std::vector<DecodedFrame> DecodeVideoFrames(const std::string& path, double frameRate);
+// matrix and range the stream is tagged with, the first `maxFrames` of them. Empty when the file
+// does not decode.
+[[nodiscard]] std::vector<DecodedFrame> DecodeVideoFrames(const std::string& path, double frameRate,
+                                                          size_t maxFrames = SIZE_MAX);
 
 // The mean absolute per-pixel, per-channel (RGB) difference of two images of one size.
 [[nodiscard]] double MeanPixelDifference(const platform::RgbaImage& a, const platform::RgbaImage& b);

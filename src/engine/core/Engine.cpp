@@ -41,6 +41,7 @@ Engine::Engine(EngineConfig config)
       m_assetDirectory(!config.assetDirectory.empty() ? std::move(config.assetDirectory)
                                                       : std::filesystem::path(m_sceneDirectory).parent_path().string()),
       m_spriteLoader(std::move(config.spriteLoader)),
+      m_artScale(config.artScale > 0.0f ? config.artScale : 1.0f),
       m_tweens(std::make_unique<TweenManager>()),
       m_previous(g_current)
 {

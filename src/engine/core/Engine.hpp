@@ -43,6 +43,9 @@ struct EngineConfig {
     std::string sceneDirectory;           // where LoadScene finds "<dir>/*.json"
     std::string assetDirectory;           // where prefab paths start; empty: the scene folder's parent
     std::function<SpritePtr(std::string_view)> spriteLoader; // sprite assets named in scenes
+    // Vector art is rasterised at this many texels per unit of its named size: the output's
+    // pixels per layout unit, so a larger video draws its art sharp rather than scaled up.
+    float artScale = 1.0f;
 };
 
 // The frame loop and everything it owns. One engine is current at a time; behaviours reach
@@ -113,6 +116,7 @@ public:
     [[nodiscard]] platform::HostBridge* Host() const { return m_host; }
     [[nodiscard]] Clock& GetClock() { return *m_clock; }
     [[nodiscard]] SpritePtr LoadSprite(std::string_view name) const;
+    [[nodiscard]] float ArtScale() const { return m_artScale; }
     [[nodiscard]] const std::string& AssetDirectory() const { return m_assetDirectory; }
 
     [[nodiscard]] float DeltaTime() const { return m_deltaTime; }
@@ -139,6 +143,7 @@ private:
     std::string m_sceneDirectory;
     std::string m_assetDirectory;
     std::function<SpritePtr(std::string_view)> m_spriteLoader;
+    float m_artScale = 1.0f;
     std::unique_ptr<TweenManager> m_tweens;
     std::vector<std::unique_ptr<Scene>> m_scenes;
     std::vector<std::string> m_pendingLoads;

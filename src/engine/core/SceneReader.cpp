@@ -96,7 +96,8 @@ SpritePtr Reader::LoadSprite(std::string_view name)
         const std::string file(name.substr(0, name.rfind('@')));
         std::error_code ec;
         if (InsideFolder(file) && fs::is_regular_file(fs::path(m_setup.prefabDirectory) / file, ec))
-            sprite = LoadSpriteAsset(m_setup.prefabDirectory, name);
+            sprite = LoadSpriteAsset(m_setup.prefabDirectory, name,
+                                     Engine::TryCurrent() ? Engine::TryCurrent()->ArtScale() : 1.0f);
     }
     if (!sprite) {
         const Engine* engine = Engine::TryCurrent();

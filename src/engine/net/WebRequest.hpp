@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/ui/Sprite.hpp"
 
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ public:
     // The downloaded bytes as a fully loaded clip (a local file asked for as an AudioClip: a
     // clip streamed from the file), or null with the reason in `error`.
     [[nodiscard]] AudioClipPtr GetAudioClip(std::string& error) const;
+    // The downloaded bytes decoded as a picture (JPEG, PNG, WebP, HEIF), or null with the reason.
+    [[nodiscard]] std::shared_ptr<const Texture> GetTexture(std::string& error) const;
 
 private:
     WebRequestContent m_content;

@@ -4,7 +4,9 @@
 #include "platform/log/Log.hpp"
 #include "platform/raster/SvgImage.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -46,12 +48,22 @@ std::optional<AssetName> Parse(std::string_view name, std::string& error)
 }
 
 // The texture of one asset file; an SVG is parsed now and rasterised when first drawn.
-std::shared_ptr<Texture> Decode(const std::string& file, const AssetName& name, std::string& error)
+bool IsSvg(const std::string& file)
+{
+    return file.ends_with(".svg") || file.ends_with(".SVG");
+}
+
+std::shared_ptr<Texture> Decode(const std::string& file, const AssetName& name, float scale, std::string& error)
 {
     auto texture = std::make_shared<Texture>();
-    if (file.ends_with(".svg") || file.ends_with(".SVG")) {
+    if (IsSvg(file)) {
         std::optional<platform::SvgDocument> document =
             platform::SvgDocument::Open(file, name.width, name.height, error);
+        if (document && scale != 1.0f) {
+            const int width = std::max(1, static_cast<int>(std::lround(document->Width() * scale)));
+            const int height = std::max(1, static_cast<int>(std::lround(document->Height() * scale)));
+            document = platform::SvgDocument::Open(file, width, height, error);
+        }
         if (!document) return nullptr;
         texture->width = document->Width();
         texture->height = document->Height();
@@ -74,32 +86,34 @@ std::shared_ptr<Texture> Decode(const std::string& file, const AssetName& name, 
     return texture;
 }
 
-SpritePtr Load(const std::string& assetDirectory, std::string_view name)
+SpritePtr Load(const std::string& assetDirectory, std::string_view name, float scale)
 {
     std::string error;
     const std::optional<AssetName> parsed = Parse(name, error);
     std::shared_ptr<Texture> texture;
-    if (parsed) texture = Decode(assetDirectory + "/" + parsed->path, *parsed, error);
+    if (parsed) texture = Decode(assetDirectory + "/" + parsed->path, *parsed, scale, error);
     if (!texture) {
         platform::Log::Write("Render: sprite asset '" + std::string(name) + "' failed: " + error);
         return nullptr;
     }
     texture->source = std::string(name);
-    SpritePtr sprite = Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 100.0f);
+    const bool vector = IsSvg(parsed->path);
+    SpritePtr sprite = Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, vector ? 100.0f * scale : 100.0f);
     sprite->name = std::string(name);
     return sprite;
 }
 
 } // namespace
 
-SpritePtr LoadSpriteAsset(const std::string& assetDirectory, std::string_view name)
+SpritePtr LoadSpriteAsset(const std::string& assetDirectory, std::string_view name, float artScale)
 {
+    if (!(artScale > 0.0f)) artScale = 1.0f;
     static std::mutex mutex;
     static std::map<std::string, SpritePtr, std::less<>> loaded;
-    const std::string key = assetDirectory + '\n' + std::string(name);
+    const std::string key = assetDirectory + '\n' + std::string(name) + '\n' + std::to_string(artScale);
     const std::lock_guard lock(mutex);
     if (const auto found = loaded.find(key); found != loaded.end()) return found->second;
-    SpritePtr sprite = Load(assetDirectory, name);
+    SpritePtr sprite = Load(assetDirectory, name, artScale);
     loaded.emplace(key, sprite);
     return sprite;
 }

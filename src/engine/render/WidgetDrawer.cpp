@@ -69,7 +69,7 @@ void WidgetDrawer::Draw(const GameObject& object, const platform::Affine& toPixe
         } else if (const auto* rich = dynamic_cast<const RichText*>(component.get())) {
             platform::RichTextMarkup markup = platform::ToPangoMarkup(rich->text, rich->ignoreColorTags);
             DrawText({std::move(markup.markup), true, markup.hasColour, &rich->font, rich->fontSize, rich->size,
-                      rich->color},
+                      rich->color, rich->outlineColor, rich->outlineWidth},
                      toPixels);
         } else if (const auto* label = dynamic_cast<const Label*>(component.get())) {
             DrawText({label->text, false, false, &label->font, label->fontSize, label->size, label->color}, toPixels);
@@ -145,14 +145,20 @@ void WidgetDrawer::DrawText(const TextRequest& request, const platform::Affine& 
     style.boxWidth = static_cast<int>(std::ceil(request.size.x * rasterScale));
     style.boxHeight = static_cast<int>(std::ceil(request.size.y * rasterScale));
     Color tint = request.color;
-    if (request.bakesColour) {
+    const bool outlined = request.outlineWidth > 0.0f && request.outlineColor.a > 0.0f;
+    if (outlined) {
+        style.outline = {request.outlineColor.r, request.outlineColor.g, request.outlineColor.b,
+                         request.outlineColor.a};
+        style.outlineWidthPx = request.outlineWidth * rasterScale;
+    }
+    if (request.bakesColour || outlined) {
         style.colour = {request.color.r, request.color.g, request.color.b, 1.0f};
         tint = {1.0f, 1.0f, 1.0f, request.color.a};
     }
     // The cache keeps the image alive until its end of frame, after the frame is drawn.
     auto image = m_text.Get(request.text, request.isMarkup, style);
     if (!image) return;
-    bool bakesColour = request.bakesColour;
+    bool bakesColour = request.bakesColour || outlined;
     if (!bakesColour && image->ownColours) {
         // Colour glyphs would be lost in a mask, so the text colour is baked in beside them.
         bakesColour = true;

@@ -34,6 +34,8 @@ private:
         float fontSize = 0.0f;
         Vec2 size;
         Color color;
+        Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+        float outlineWidth = 0.0f;
     };
     void DrawImage(const Image& image, const platform::Affine& toPixels)
     {

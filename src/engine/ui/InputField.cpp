@@ -1,28 +1,25 @@
 #include "engine/ui/InputField.hpp"
 
 #include "engine/core/Registry.hpp"
-
-#include <algorithm>
+#include "platform/text/Graphemes.hpp"
 
 namespace zorvane::engine {
-namespace {
-
-size_t CodePointCount(const std::string& text)
-{
-    return static_cast<size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-} // namespace
 
 void InputField::Type(const std::string& typed)
 {
-    for (size_t i = 0; i < typed.size();) {
-        size_t length = 1;
-        while (i + length < typed.size() && (static_cast<unsigned char>(typed[i + length]) & 0xC0) == 0x80) ++length;
-        if (m_characterLimit > 0 && CodePointCount(m_text) >= static_cast<size_t>(m_characterLimit)) break;
-        m_text.append(typed, i, length);
-        i += length;
+    const std::string before = platform::ValidUtf8(m_text);
+    const std::string text = before + platform::ValidUtf8(typed);
+    if (m_characterLimit <= 0) {
+        m_text = text;
+    } else {
+        // Whole clusters only, counted in the text as it would read with the typing: a sign that
+        // joins the last character kept adds nothing to the count, one cut off is dropped whole.
+        const std::vector<size_t> boundaries = platform::GraphemeBoundaries(text);
+        const auto limit = static_cast<size_t>(m_characterLimit);
+        size_t end = before.size();
+        for (size_t i = 1; i < boundaries.size() && i <= limit; ++i)
+            if (boundaries[i] > end) end = boundaries[i];
+        m_text = text.substr(0, end);
     }
     onValueChanged.Invoke(m_text);
 }

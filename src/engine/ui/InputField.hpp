@@ -15,7 +15,8 @@ public:
     [[nodiscard]] int CharacterLimit() const { return m_characterLimit; }
     [[nodiscard]] const std::string& Text() const { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }
-    // Typed characters (UTF-8) are appended one code point at a time up to the limit.
+    // Typed text (UTF-8) is appended in whole grapheme clusters while the text holds at most the
+    // limit of them; what was there is never shortened.
     void Type(const std::string& typed);
 
     Event<std::string> onValueChanged;

@@ -13,6 +13,8 @@ void RichText::Reflect()
         .Field("font", &RichText::font)
         .Field("fontSize", &RichText::fontSize)
         .Field("size", &RichText::size)
+        .Field("outlineColor", &RichText::outlineColor)
+        .Field("outlineWidth", &RichText::outlineWidth)
         .Op("SetText", &RichText::SetText);
 }
 

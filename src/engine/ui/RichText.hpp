@@ -18,6 +18,10 @@ public:
     std::string font = "Sans";
     float fontSize = 36.0f;
     Vec2 size{400.0f, 80.0f};
+    // A band of this colour and width (canvas units) around every glyph, under it: text on art
+    // stays readable whatever the art is. No outline while the width is 0 or the colour clear.
+    Color outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 0.0f;
 
     // Lets an event show a text, as an input field's change event does.
     void SetText(const std::string& newText) { text = newText; }

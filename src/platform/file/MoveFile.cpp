@@ -25,6 +25,16 @@ std::string Reason(int code)
     return std::strerror(code);
 }
 
+std::string Kind(mode_t mode)
+{
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
 // Anything but a plain "no such file" counts as taken.
 bool Taken(const std::string& path)
 {
@@ -69,12 +79,30 @@ int MoveWithoutReplacing(const std::string& from, const std::string& to, NoRepla
     return result;
 }
 
+std::string OutputFileProblem(const std::string& path, bool replace)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? std::string() : Reason(errno);
+    if (!S_ISREG(info.st_mode)) return "it is " + Kind(info.st_mode) + ", not a regular file; it is left as it is";
+    return replace ? std::string() : Reason(EEXIST);
+}
+
 bool MoveFile(const std::string& from, const std::string& to, bool replace, std::string& error)
 {
-    const int result =
-        replace ? (std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno) : MoveWithoutReplacing(from, to);
+    if (replace) {
+        // Checked right before the rename: what is not a regular file is never replaced.
+        if (std::string problem = OutputFileProblem(to, true); !problem.empty()) {
+            error = problem;
+            return false;
+        }
+        if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+        error = Reason(errno);
+        return false;
+    }
+    const int result = MoveWithoutReplacing(from, to);
     if (result == 0) return true;
-    error = Reason(result);
+    error = result == EEXIST ? OutputFileProblem(to, false) : Reason(result);
+    if (error.empty()) error = Reason(EEXIST);
     return false;
 }
 

@@ -13,8 +13,4 @@ namespace zorvane::platform {
 // `write` returns false when it could not write everything; stream errors are caught too.
 [[nodiscard]] bool WriteWholeFile(const std::string& path, const std::function<bool(FILE*)>& write, std::string& error);
 
-// Removes the temporary files ".<name>.<pid>.part" and ".<name>.<pid>-<n>.part" in the folder
-// whose writing process no longer runs (a killed run's leftovers), logging each.
-void RemoveStaleParts(const std::string& folder);
-
 } // namespace zorvane::platform

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace zorvane::platform {
@@ -113,15 +114,19 @@ DecodeResult DecodeFile(const std::string& path, int maxSide)
     return DecodeWhole(format, bytes);
 }
 
-ImageLoadResult Load(const std::string& path, int maxSide)
+ImageLoadResult Finish(DecodeResult decoded, int maxSide)
 {
-    if (path.empty()) return {std::nullopt, "empty path"};
-    DecodeResult decoded = DecodeFile(path, maxSide);
     if (!decoded.image) return {std::nullopt, decoded.error};
     // Shrink before turning: the turn is cheaper on fewer pixels and keeps the longer side.
     RgbaImage image = FitWithin(std::move(*decoded.image), maxSide, decoded.opaque);
     if (decoded.exifOrientation != 1) image = ApplyExifOrientation(image, decoded.exifOrientation);
     return {std::move(image), {}};
+}
+
+ImageLoadResult Load(const std::string& path, int maxSide)
+{
+    if (path.empty()) return {std::nullopt, "empty path"};
+    return Finish(DecodeFile(path, maxSide), maxSide);
 }
 
 } // namespace
@@ -137,10 +142,27 @@ std::string CheckImageFile(const std::string& path)
     return {};
 }
 
+ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide)
+{
+    try {
+        if (bytes.empty()) return {std::nullopt, "empty image"};
+        if (static_cast<off_t>(bytes.size()) > kMaxFileBytes) return {std::nullopt, "image larger than 1 GiB"};
+        const ImageFormat format = DetectImageFormat(bytes);
+        return Finish(format == ImageFormat::Jpeg ? DecodeJpeg(bytes, maxSide) : DecodeWhole(format, bytes), maxSide);
+    } catch (const std::exception& e) {
+        return {std::nullopt, std::string("loading failed: ") + e.what()};
+    }
+}
+
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)
 {
     try {
-        return Load(path, maxSide);
+        ImageLoadResult result = Load(path, maxSide);
+        // A decoder's own allocation failure is reported in its words.
+        result.outOfMemory = !result.image && result.error.find("out of memory") != std::string::npos;
+        return result;
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, "out of memory", true};
     } catch (const std::exception& e) { // e.g. bad_alloc from a huge but allowed image
         return {std::nullopt, std::string("loading failed: ") + e.what()};
     }

@@ -2,14 +2,17 @@
 
 #include "platform/raster/RgbaImage.hpp"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace zorvane::platform {
 
 struct ImageLoadResult {
     std::optional<RgbaImage> image;
-    std::string error; // why nothing was loaded
+    std::string error;        // why nothing was loaded
+    bool outOfMemory = false; // the memory ran out: the file itself may be fine
 };
 
 // Loads a JPEG, PNG, WebP or HEIF photo, recognised by its content, turned upright as its EXIF
@@ -20,5 +23,7 @@ struct ImageLoadResult {
 // file within the size limit and starts like one of the formats above. An empty text, or the
 // same reason LoadImageFile would give.
 [[nodiscard]] std::string CheckImageFile(const std::string& path);
+// The same as LoadImageFile, for an image already in memory (a download).
+[[nodiscard]] ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide);
 
 } // namespace zorvane::platform

@@ -1,5 +1,6 @@
 #include "platform/net/BundleDownload.hpp"
 
+#include "platform/file/OwnedName.hpp"
 #include "platform/net/CachedDownload.hpp"
 #include "platform/net/Fetch.hpp"
 
@@ -47,6 +48,8 @@ void BundleDownload::Run(FetchControl& control)
             m_error = m_address + ": no cache folder";
             return;
         }
+        // What killed fetches left in the cache goes, whether or not this one fetches.
+        RemoveStaleParts(m_cacheFolder);
         const fs::path folder =
             fs::path(m_cacheFolder) / fs::path(CacheFileName(m_address, m_version)).replace_extension(".bundle");
         std::error_code ec;

@@ -1,11 +1,11 @@
 #include "platform/net/CachedDownload.hpp"
 
+#include "platform/file/OwnedName.hpp"
 #include "platform/net/Fetch.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <exception>
@@ -63,13 +63,12 @@ std::string WriteAll(const fs::path& path, const std::vector<std::uint8_t>& byte
 
 std::string Store(const fs::path& target, const std::vector<std::uint8_t>& bytes)
 {
-    static std::atomic<unsigned> counter{0};
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
     if (ec) return "cannot create the cache folder: " + ec.message();
+    RemoveStaleParts(target.parent_path().string());
     // Unique per request, so two requests for one key never write the same temporary file.
-    fs::path temporary = target;
-    temporary += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const fs::path temporary = target.parent_path() / OwnedName(target.filename().string());
     std::string error = WriteAll(temporary, bytes);
     if (error.empty()) {
         fs::rename(temporary, target, ec);

@@ -111,7 +111,14 @@ std::string CauseOf(CURLcode code, CURL* easy, const Receiver& receiver, const c
     case CURLE_OPERATION_TIMEDOUT: return "timed out";
     case CURLE_ABORTED_BY_CALLBACK: return "cancelled";
     case CURLE_TOO_MANY_REDIRECTS: return "too many redirects";
-    case CURLE_UNSUPPORTED_PROTOCOL: return "redirected to an unsupported scheme"; // we only start http(s)
+    case CURLE_UNSUPPORTED_PROTOCOL: {
+        // We only start http(s): after a redirect this is the new scheme; without one the
+        // server's answer was not HTTP (curl reports an HTTP/0.9 answer so).
+        long redirects = 0;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        return redirects > 0 ? "redirected to an unsupported scheme" : "the server's answer is not HTTP";
+    }
+    case CURLE_WEIRD_SERVER_REPLY: return "the server's answer is not HTTP";
     default: return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
     }
 }

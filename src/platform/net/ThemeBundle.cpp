@@ -1,5 +1,7 @@
 #include "platform/net/ThemeBundle.hpp"
 
+#include "platform/file/MoveFile.hpp"
+#include "platform/file/OwnedName.hpp"
 #include "platform/image/ImageLoader.hpp"
 #include "platform/json/JsonFile.hpp"
 #include "platform/raster/SvgImage.hpp"
@@ -7,7 +9,6 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -99,7 +100,8 @@ std::string Plan(zip_t* archive, const BundleLimits& limits, std::vector<Planned
             system == ZIP_OPSYS_UNIX) {
             const mode_t mode = attributes >> 16;
             if (S_ISLNK(mode)) return "entry \"" + name + "\" is a symbolic link";
-            if (mode != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) return "entry \"" + name + "\" is not a file";
+            // Some zip writers set only the permission bits: no type is a plain file or folder.
+            if ((mode & S_IFMT) != 0 && !S_ISREG(mode) && !S_ISDIR(mode)) return "entry \"" + name + "\" is not a file";
         }
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             return "entry \"" + name + "\" is encrypted";
@@ -175,12 +177,12 @@ std::string WithoutRoot(std::string text, const fs::path& root)
     return text;
 }
 
+// A name of ours beside the target; a killed run's leftovers beside it go first.
 fs::path TemporaryBeside(const fs::path& target)
 {
-    static std::atomic<unsigned> counter{0};
-    fs::path temporary = target;
-    temporary += ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-    return temporary;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    RemoveStaleParts(folder.string());
+    return folder / OwnedName(target.filename().string());
 }
 
 } // namespace
@@ -358,10 +360,9 @@ std::string PackThemeBundle(const std::string& folder, const std::string& zipPat
         fs::remove(temporary, ec);
         return error;
     }
-    fs::rename(temporary, zipPath, ec);
-    if (ec) {
+    if (!MoveFile(temporary.string(), zipPath, false, error)) {
         fs::remove(temporary, ec);
-        return "cannot write " + zipPath + ": " + ec.message();
+        return "cannot write " + zipPath + ": " + error;
     }
     return {};
 }

@@ -41,7 +41,8 @@ inline constexpr int kBundleFormat = 1;
                                                               bool decodePictures = true);
 
 // Packs a folder laid out as a bundle into `zipPath` (written under a temporary name, then
-// renamed), after checking it as the loader would. Returns the reason, or empty on success.
+// renamed; never over an existing file), after checking it as the loader would. Returns the reason, or empty on
+// success.
 [[nodiscard]] std::string PackThemeBundle(const std::string& folder, const std::string& zipPath);
 
 // Reads a whole regular file (at most `maxBytes`); false with `error` set otherwise.

@@ -41,14 +41,15 @@ ZORVANE_ALWAYS_INLINE void StorePart(T* p, Vector v, int count)
 // All alphas 255: the common case of a photo, unpacked and packed without division.
 ZORVANE_ALWAYS_INLINE bool Opaque(Ints pixels)
 {
-    return lanes::All(reinterpret_cast<lanes::Words>(pixels) >= 0xFF000000u);
+    return lanes::All(lanes::GreaterEqual(reinterpret_cast<lanes::Words>(pixels), 0xFF000000u));
 }
 
 // Packed premultiplied pixels to straight colour lanes.
 ZORVANE_ALWAYS_INLINE void Unpack(Ints p, bool opaque, Group& g)
 {
     g.a = lanes::ToFloats((p >> 24) & 0xFF);
-    const Floats inv = opaque ? lanes::Splat(1.0f / 255.0f) : g.a > 0.0f ? 1.0f / g.a : Floats{};
+    const Floats inv =
+        opaque ? lanes::Splat(1.0f / 255.0f) : lanes::Select(lanes::Greater(g.a, 0.0f), 1.0f / g.a, Floats{});
     g.r = lanes::ToFloats(p & 0xFF) * inv;
     g.g = lanes::ToFloats((p >> 8) & 0xFF) * inv;
     g.b = lanes::ToFloats((p >> 16) & 0xFF) * inv;
@@ -69,7 +70,7 @@ ZORVANE_ALWAYS_INLINE Ints Pack(const Group& g, Ints p, bool opaque)
     const Floats a = lanes::ToFloats(alpha);
     const auto channel = [&](Floats c) ZORVANE_LAMBDA_INLINE {
         const Ints v = lanes::ToInts(lanes::Clamp01(c) * a + half);
-        return v > alpha ? alpha : v;
+        return lanes::Min(v, alpha);
     };
     return channel(g.r) | channel(g.g) << 8 | channel(g.b) << 16 | alpha << 24;
 }
@@ -86,7 +87,7 @@ ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
             {},
             {},
             {},
-            lanes::kRamp + static_cast<float>(s.x + i)};
+            lanes::Ramp(static_cast<float>(s.x + i))};
     if constexpr (kShade) {
         const Ints pixels = LoadPart<Ints>(s.pixels + i, n);
         // A short group's padding is never opaque, but what the opaque path makes of it is not stored.

@@ -84,8 +84,8 @@ ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
 {
     const Floats limit = Splat(1e9f);
     Floats v = lanes::Load<Floats>(c) * (static_cast<float>(size) * 65536.0f) - 32768.0f;
-    v = v > -limit ? v : -limit; // not-a-number too
-    return ToInts(v < limit ? v : limit);
+    v = lanes::Max(v, -limit); // not-a-number too
+    return ToInts(lanes::Min(v, limit));
 }
 
 // Whether a warp left the whole span on one v, as warps that keep rows (a sway along u, a
@@ -95,7 +95,7 @@ ZORVANE_ALWAYS_INLINE bool OneV(const KernelSpan& s)
     const Floats first = Splat(s.v[0]);
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes)
-        if (!lanes::All(lanes::Load<Floats>(s.v + i) == first)) return false;
+        if (!lanes::All(lanes::Equal(lanes::Load<Floats>(s.v + i), first))) return false;
     for (; i < s.count; ++i)
         if (s.v[i] != s.v[0]) return false;
     return s.count > 0;
@@ -110,7 +110,7 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
         const Ints u = ToTexels(s.u + i, d.width);
         std::memcpy(fu + i, &u, sizeof u);
         // Lanes past the span count for the range too: harmless, they are near its end.
-        low = u < low ? u : low, high = u > high ? u : high;
+        low = lanes::Min(u, low), high = lanes::Max(u, high);
     }
     int32_t lows[kLanes], highs[kLanes];
     Spill(low, lows), Spill(high, highs);
@@ -193,7 +193,7 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
     for (int i = 0; i < padded; i += kLanes) {
-        const Floats k = lanes::kRamp + static_cast<float>(i);
+        const Floats k = lanes::Ramp(static_cast<float>(i));
         lanes::Store(s.u + i, u0 + du * k);
         lanes::Store(s.v + i, v0 + dv * k);
     }

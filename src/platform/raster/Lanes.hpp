@@ -2,12 +2,44 @@
 
 #include "platform/raster/PixelOps.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 // Eight-lane maths for the kernel path (GCC/Clang vector types of 32 bytes). Code built for
 // a processor with AVX2 runs each step as one instruction; elsewhere (plain x86-64, ARM's
 // NEON) the compiler splits it into two halves of four, which is what those machines have.
+
+// The hot loops of the kernel path are built twice on x86-64, for AVX2 and for the plain
+// instruction set, and the loader picks the one this processor runs. Everything they call
+// must be inlined into them (ZORVANE_ALWAYS_INLINE) to be built for AVX2 too.
+// For lambdas in those loops, which the compiler would otherwise be free to call.
+#define ZORVANE_LAMBDA_INLINE __attribute__((always_inline))
+
+// GCC only: clang checks the vector calling convention at each call before inlining, so an
+// AVX2 clone calling the baseline helpers is an error there. ZORVANE_NO_LANE_CLONES builds
+// the baseline only (sanitizer builds, and a run of the baseline kernels on an AVX2 machine).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__AVX2__) && defined(__ELF__) &&       \
+    !defined(ZORVANE_NO_LANE_CLONES)
+#define ZORVANE_LANE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define ZORVANE_LANE_CLONES
+#endif
+
+// GCC turns compares, selects, shuffles and narrowing conversions of 32-byte vectors into
+// one lane at a time on a processor whose vectors are 16 bytes (ARM, x86 without AVX2); clang
+// splits them. Those steps go through the helpers below, which there work on the two halves.
+// The AVX2 clone of a build with both clones shares the baseline's source and keeps the whole
+// vectors, so only builds without clones split.
+#if defined(__GNUC__) && !defined(__clang__) && !defined(__AVX2__) &&                                                  \
+    !(defined(__x86_64__) && defined(__ELF__) && !defined(ZORVANE_NO_LANE_CLONES))
+#define ZORVANE_LANES_IN_HALVES 1
+#else
+#define ZORVANE_LANES_IN_HALVES 0
+#endif
 
 namespace zorvane::platform::lanes {
 
@@ -19,14 +51,82 @@ inline constexpr int kLanes = 8;
 // The lanes' indices, 0 to 7.
 inline constexpr Floats kRamp{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
 
-// Not `Floats{} + v`: without fast maths that is a real addition on every call.
+namespace halves {
+
+template <class T, size_t kBytes>
+struct VectorOf {
+    typedef T type __attribute__((vector_size(kBytes)));
+};
+template <class V>
+using Half = typename VectorOf<std::remove_cvref_t<decltype(std::declval<V>()[0])>, sizeof(V) / 2>::type;
+
+template <class V>
+ZORVANE_ALWAYS_INLINE Half<V> Low(V v)
+{
+    Half<V> h;
+    std::memcpy(&h, &v, sizeof h);
+    return h;
+}
+template <class V>
+ZORVANE_ALWAYS_INLINE Half<V> High(V v)
+{
+    Half<V> h;
+    std::memcpy(&h, reinterpret_cast<const char*>(&v) + sizeof h, sizeof h);
+    return h;
+}
+template <class R, class L, class H>
+ZORVANE_ALWAYS_INLINE R Join(L low, H high)
+{
+    static_assert(sizeof low + sizeof high == sizeof(R));
+    R r;
+    std::memcpy(&r, &low, sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&r) + sizeof low, &high, sizeof high);
+    return r;
+}
+
+} // namespace halves
+
+// Not `Floats{} + v`: without fast maths that is a real addition on every call. Where GCC
+// would build a vector of 32 bytes in memory one lane at a time, it is two halves.
 ZORVANE_ALWAYS_INLINE Floats Splat(float v)
 {
+#if ZORVANE_LANES_IN_HALVES
+    const halves::Half<Floats> h{v, v, v, v};
+    return halves::Join<Floats>(h, h);
+#else
     return Floats{v, v, v, v, v, v, v, v};
+#endif
 }
 ZORVANE_ALWAYS_INLINE Ints SplatInt(int32_t v)
 {
+#if ZORVANE_LANES_IN_HALVES
+    const halves::Half<Ints> h{v, v, v, v};
+    return halves::Join<Ints>(h, h);
+#else
     return Ints{v, v, v, v, v, v, v, v};
+#endif
+}
+
+// A value the same in every lane, worked out once per span: lanes in builds that split, where
+// GCC would otherwise build them anew at each use; elsewhere the number, which the compiler
+// broadcasts as it needs it.
+ZORVANE_ALWAYS_INLINE auto Uniform(float v)
+{
+#if ZORVANE_LANES_IN_HALVES
+    return Splat(v);
+#else
+    return v;
+#endif
+}
+
+// The lanes' indices from `first` on.
+ZORVANE_ALWAYS_INLINE Floats Ramp(float first)
+{
+#if ZORVANE_LANES_IN_HALVES
+    return kRamp + Splat(first);
+#else
+    return kRamp + first;
+#endif
 }
 
 // A whole group from or to an array of the lanes' element type.
@@ -43,9 +143,94 @@ ZORVANE_ALWAYS_INLINE void Store(T* p, Vector v)
     std::memcpy(p, &v, sizeof v);
 }
 
+// fn on whole vectors, or where GCC would go lane by lane, on each half of them, joined
+// into an R.
+template <class R, class Fn, class... V>
+ZORVANE_ALWAYS_INLINE R Split(Fn fn, V... v)
+{
+#if ZORVANE_LANES_IN_HALVES
+    return halves::Join<R>(fn(halves::Low(v)...), fn(halves::High(v)...));
+#else
+    return R(fn(v...));
+#endif
+}
+
+// b as a vector like V: itself, or a number in every lane.
+template <class V, class B>
+ZORVANE_ALWAYS_INLINE V Lanes(B b)
+{
+    if constexpr (std::is_same_v<B, V>) return b;
+    else {
+        using Element = std::remove_cvref_t<decltype(std::declval<V>()[0])>;
+        const auto e = static_cast<Element>(b);
+#if ZORVANE_LANES_IN_HALVES
+        const halves::Half<V> h{e, e, e, e};
+        return halves::Join<V>(h, h);
+#else
+        return V{} + e;
+#endif
+    }
+}
+
+// Lane by lane a < b (and so on; b a vector or a number for every lane): all bits set where
+// it holds, as the vector compares give. Whole vectors take numbers as they are, as the
+// compiler broadcasts them best.
+#if ZORVANE_LANES_IN_HALVES
+#define ZORVANE_LANES_COMPARE(name, op)                                                                                \
+    template <class V, class B>                                                                                        \
+    ZORVANE_ALWAYS_INLINE auto name(V a, B b)                                                                          \
+    {                                                                                                                  \
+        using M = decltype(a op a);                                                                                    \
+        return Split<M>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x op y; }, a, Lanes<V>(b));                  \
+    }
+#else
+#define ZORVANE_LANES_COMPARE(name, op)                                                                                \
+    template <class V, class B>                                                                                        \
+    ZORVANE_ALWAYS_INLINE auto name(V a, B b)                                                                          \
+    {                                                                                                                  \
+        return a op b;                                                                                                 \
+    }
+#endif
+ZORVANE_LANES_COMPARE(Less, <)
+ZORVANE_LANES_COMPARE(Greater, >)
+ZORVANE_LANES_COMPARE(LessEqual, <=)
+ZORVANE_LANES_COMPARE(GreaterEqual, >=)
+ZORVANE_LANES_COMPARE(Equal, ==)
+#undef ZORVANE_LANES_COMPARE
+
+// Lane by lane mask ? a : b, either of a and b a vector or a number for every lane.
+template <class M, class A, class B>
+ZORVANE_ALWAYS_INLINE auto Select(M mask, A a, B b)
+{
+#if ZORVANE_LANES_IN_HALVES
+    using V = std::conditional_t<std::is_arithmetic_v<A>, B, A>;
+    return Split<V>([](auto m, auto x, auto y) ZORVANE_LAMBDA_INLINE { return m ? x : y; }, mask, Lanes<V>(a),
+                    Lanes<V>(b));
+#else
+    return mask ? a : b;
+#endif
+}
+
+// Eight bytes from each of a and b side by side, read straight into a vector.
+ZORVANE_ALWAYS_INLINE auto LoadPair(const void* a, const void* b)
+{
+    using Pair = uint64_t __attribute__((vector_size(16)));
+    Pair low{}, high{};
+    std::memcpy(&low, a, 8);
+    std::memcpy(&high, b, 8);
+    return __builtin_shufflevector(low, high, 0, 2);
+}
+
 // Whether every lane of a mask is set.
 ZORVANE_ALWAYS_INLINE bool All(Ints mask)
 {
+#if ZORVANE_LANES_IN_HALVES
+    using Half = halves::Half<Ints>;
+    Half m = halves::Low(mask) & halves::High(mask);
+    m &= __builtin_shufflevector(m, m, 2, 3, 0, 1);
+    m &= __builtin_shufflevector(m, m, 1, 0, 3, 2);
+    return m[0] != 0;
+#endif
     mask &= __builtin_shufflevector(mask, mask, 4, 5, 6, 7, 0, 1, 2, 3);
     mask &= __builtin_shufflevector(mask, mask, 2, 3, 0, 1, 6, 7, 4, 5);
     mask &= __builtin_shufflevector(mask, mask, 1, 0, 3, 2, 5, 4, 7, 6);
@@ -57,16 +242,57 @@ ZORVANE_ALWAYS_INLINE bool All(Ints mask)
 template <class Vector, class At>
 ZORVANE_ALWAYS_INLINE Vector Gather(At&& at)
 {
+#if ZORVANE_LANES_IN_HALVES
+    using Half = halves::Half<Vector>;
+    return halves::Join<Vector>(Half{at(0), at(1), at(2), at(3)}, Half{at(4), at(5), at(6), at(7)});
+#else
     return Vector{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
+#endif
 }
 
-ZORVANE_ALWAYS_INLINE Floats Min(Floats a, Floats b)
+// __builtin_shufflevector(a, b, kPick...) of eight lanes, each half of it taken from at most
+// two halves of a and b.
+template <int... kPick, class V>
+ZORVANE_ALWAYS_INLINE V Shuffle(V a, V b)
 {
-    return a < b ? a : b;
+    static_assert(sizeof...(kPick) == 8);
+#if ZORVANE_LANES_IN_HALVES
+    using Half = halves::Half<V>;
+    const Half quarters[4] = {halves::Low(a), halves::High(a), halves::Low(b), halves::High(b)};
+    constexpr int pick[] = {kPick...};
+    const auto half = [&]<int kFirst>() ZORVANE_LAMBDA_INLINE {
+        constexpr int from = std::min({pick[kFirst], pick[kFirst + 1], pick[kFirst + 2], pick[kFirst + 3]}) / 4;
+        constexpr int to = std::max({pick[kFirst], pick[kFirst + 1], pick[kFirst + 2], pick[kFirst + 3]}) / 4;
+        static_assert(to - from <= 1, "a half drawn from more than two halves");
+        constexpr auto at = [](int lane) { return lane / 4 == from ? lane % 4 : lane % 4 + 4; };
+        return __builtin_shufflevector(quarters[from], quarters[to], at(pick[kFirst]), at(pick[kFirst + 1]),
+                                       at(pick[kFirst + 2]), at(pick[kFirst + 3]));
+    };
+    return halves::Join<V>(half.template operator()<0>(), half.template operator()<4>());
+#else
+    return __builtin_shufflevector(a, b, kPick...);
+#endif
 }
-ZORVANE_ALWAYS_INLINE Floats Max(Floats a, Floats b)
+
+// a < b ? a : b and a > b ? a : b, written as one expression so that whole vectors become
+// the processor's min and max; b may be a number for every lane.
+template <class V, class B>
+ZORVANE_ALWAYS_INLINE V Min(V a, B b)
 {
+#if ZORVANE_LANES_IN_HALVES
+    return Split<V>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x < y ? x : y; }, a, Lanes<V>(b));
+#else
+    return a < b ? a : b;
+#endif
+}
+template <class V, class B>
+ZORVANE_ALWAYS_INLINE V Max(V a, B b)
+{
+#if ZORVANE_LANES_IN_HALVES
+    return Split<V>([](auto x, auto y) ZORVANE_LAMBDA_INLINE { return x > y ? x : y; }, a, Lanes<V>(b));
+#else
     return a > b ? a : b;
+#endif
 }
 // Also sends not-a-number to 0.
 ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
@@ -85,19 +311,3 @@ ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v)
 }
 
 } // namespace zorvane::platform::lanes
-
-// The hot loops of the kernel path are built twice on x86-64, for AVX2 and for the plain
-// instruction set, and the loader picks the one this processor runs. Everything they call
-// must be inlined into them (ZORVANE_ALWAYS_INLINE) to be built for AVX2 too.
-// For lambdas in those loops, which the compiler would otherwise be free to call.
-#define ZORVANE_LAMBDA_INLINE __attribute__((always_inline))
-
-// GCC only: clang checks the vector calling convention at each call before inlining, so an
-// AVX2 clone calling the baseline helpers is an error there. ZORVANE_NO_LANE_CLONES builds
-// the baseline only (sanitizer builds, and a run of the baseline kernels on an AVX2 machine).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__AVX2__) && defined(__ELF__) &&       \
-    !defined(ZORVANE_NO_LANE_CLONES)
-#define ZORVANE_LANE_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZORVANE_LANE_CLONES
-#endif

@@ -11,8 +11,7 @@ namespace zorvane::platform {
 
 ZORVANE_ALWAYS_INLINE lanes::Ints ClampLanes(lanes::Ints v, int32_t lo, int32_t hi)
 {
-    v = v < lo ? lo : v;
-    return v > hi ? hi : v;
+    return lanes::Min(lanes::Max(v, lo), hi);
 }
 
 // Eight packed samples along a blended source line (see BlendedLine) at 16.16 coordinates fu:
@@ -20,7 +19,6 @@ ZORVANE_ALWAYS_INLINE lanes::Ints ClampLanes(lanes::Ints v, int32_t lo, int32_t 
 // lanes, not through memory: a whole-group load of two half-group stores would stall.
 ZORVANE_ALWAYS_INLINE lanes::Words SampleLineGroup(const Sampler& sampler, const uint16_t* line, lanes::Ints fu)
 {
-    using Quads = uint64_t __attribute__((vector_size(32))); // four widened texels
     using Wide = uint16_t __attribute__((vector_size(32)));
     using Narrow = uint8_t __attribute__((vector_size(16)));
     const lanes::Ints cu = ClampLanes(fu, 0, sampler.maxU);
@@ -28,24 +26,45 @@ ZORVANE_ALWAYS_INLINE lanes::Words SampleLineGroup(const Sampler& sampler, const
     int32_t at[lanes::kLanes];
     std::memcpy(at, &offsets, sizeof at);
     const auto texels = [&](int first, int next) ZORVANE_LAMBDA_INLINE {
+#if ZORVANE_LANES_IN_HALVES
+        const auto two = [&](int k) ZORVANE_LAMBDA_INLINE {
+            return lanes::LoadPair(line + at[k] + next, line + at[k + 1] + next);
+        };
+        return lanes::halves::Join<Wide>(two(first), two(first + 2));
+#else
+        using Quads = uint64_t __attribute__((vector_size(32))); // four widened texels
         const auto one = [&](int k) ZORVANE_LAMBDA_INLINE {
             uint64_t texel;
             std::memcpy(&texel, line + at[k] + next, sizeof texel);
             return texel;
         };
         return reinterpret_cast<Wide>(Quads{one(first), one(first + 1), one(first + 2), one(first + 3)});
+#endif
     };
-    const Wide f = reinterpret_cast<Wide>(cu >> 8 & 0xFF); // pixel k's fraction in lane 2k
     const auto half = [&](int first, Wide fk) ZORVANE_LAMBDA_INLINE {
         const Wide mixed = (texels(first, 0) * (256 - fk) + texels(first, 4) * fk + 128) >> 8;
         return __builtin_convertvector(mixed, Narrow);
     };
+#if ZORVANE_LANES_IN_HALVES
+    // Pixel k's fraction in both 16-bit halves of lane k, spread to its texel's four lanes by
+    // shuffles of four lanes.
+    using Four = int32_t __attribute__((vector_size(16)));
+    const lanes::Ints f = (cu >> 8 & 0xFF) * 0x10001;
+    const Four f0 = lanes::halves::Low(f), f1 = lanes::halves::High(f);
+    const auto spread = [](Four p) ZORVANE_LAMBDA_INLINE {
+        return lanes::halves::Join<Wide>(__builtin_shufflevector(p, p, 0, 0, 1, 1),
+                                         __builtin_shufflevector(p, p, 2, 2, 3, 3));
+    };
+    return lanes::halves::Join<lanes::Words>(half(0, spread(f0)), half(4, spread(f1)));
+#else
+    const Wide f = reinterpret_cast<Wide>(cu >> 8 & 0xFF); // pixel k's fraction in lane 2k
     const Narrow low = half(0, __builtin_shufflevector(f, f, 0, 0, 0, 0, 2, 2, 2, 2, 4, 4, 4, 4, 6, 6, 6, 6));
     const Narrow high =
         half(4, __builtin_shufflevector(f, f, 8, 8, 8, 8, 10, 10, 10, 10, 12, 12, 12, 12, 14, 14, 14, 14));
     return reinterpret_cast<lanes::Words>(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
                                                                   13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
                                                                   26, 27, 28, 29, 30, 31));
+#endif
 }
 
 // Eight samples along a blended line from 16.16 coordinate fu on, du apart. A texel apart
@@ -114,8 +133,19 @@ ZORVANE_ALWAYS_INLINE void Spill(lanes::Ints v, int32_t (&out)[lanes::kLanes])
 ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[lanes::kLanes], int stride,
                                           lanes::Ints u, lanes::Ints v, uint32_t* out)
 {
-    using Quads = uint64_t __attribute__((vector_size(32)));
     const auto row = [&](int dy, lanes::Words& left, lanes::Words& right) ZORVANE_LAMBDA_INLINE {
+#if ZORVANE_LANES_IN_HALVES
+        using Four = uint32_t __attribute__((vector_size(16)));
+        const auto four = [&](int k) ZORVANE_LAMBDA_INLINE {
+            return reinterpret_cast<Four>(lanes::LoadPair(t + at[k] + dy, t + at[k + 1] + dy));
+        };
+        const Four p01 = four(0), p23 = four(2), p45 = four(4), p67 = four(6);
+        left = lanes::halves::Join<lanes::Words>(__builtin_shufflevector(p01, p23, 0, 2, 4, 6),
+                                                 __builtin_shufflevector(p45, p67, 0, 2, 4, 6));
+        right = lanes::halves::Join<lanes::Words>(__builtin_shufflevector(p01, p23, 1, 3, 5, 7),
+                                                  __builtin_shufflevector(p45, p67, 1, 3, 5, 7));
+#else
+        using Quads = uint64_t __attribute__((vector_size(32)));
         const auto pair = [&](int k) ZORVANE_LAMBDA_INLINE {
             uint64_t texels;
             std::memcpy(&texels, t + at[k] + dy, sizeof texels);
@@ -126,6 +156,7 @@ ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[
         const lanes::Words high = reinterpret_cast<lanes::Words>(Quads{pair(2), pair(3), pair(6), pair(7)});
         left = __builtin_shufflevector(low, high, 0, 2, 8, 10, 4, 6, 12, 14);
         right = __builtin_shufflevector(low, high, 1, 3, 9, 11, 5, 7, 13, 15);
+#endif
     };
     lanes::Words a, b, c, d;
     row(0, a, b), row(stride, c, d);
@@ -138,14 +169,15 @@ ZORVANE_ALWAYS_INLINE void BilinearInside(const uint8_t* t, const int32_t (&at)[
 ZORVANE_ALWAYS_INLINE void SampleGroup(const Sampler& sampler, lanes::Ints fu, lanes::Ints fv, uint32_t* out)
 {
     int32_t at[lanes::kLanes], right[lanes::kLanes], down[lanes::kLanes];
-    if (lanes::All((fu >= 0) & (fu < sampler.maxU) & (fv >= 0) & (fv < sampler.maxV))) {
+    using lanes::GreaterEqual, lanes::Less;
+    if (lanes::All(GreaterEqual(fu, 0) & Less(fu, sampler.maxU) & GreaterEqual(fv, 0) & Less(fv, sampler.maxV))) {
         Spill((fv >> 16) * sampler.stride + (fu >> 16) * 4, at);
         return BilinearInside(sampler.texels, at, sampler.stride, fu, fv, out);
     }
     const lanes::Ints cu = ClampLanes(fu, 0, sampler.maxU), cv = ClampLanes(fv, 0, sampler.maxV);
     const lanes::Ints ix = cu >> 16, iy = cv >> 16;
     Spill(iy * sampler.stride + ix * 4, at);
-    Spill((ix < sampler.lastX) & 4, right), Spill((iy < sampler.lastY) & sampler.stride, down);
+    Spill(Less(ix, sampler.lastX) & 4, right), Spill(Less(iy, sampler.lastY) & sampler.stride, down);
     Bilinear(sampler.texels, at, right, down, cu, cv, out);
 }
 

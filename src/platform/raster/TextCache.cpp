@@ -14,7 +14,9 @@ std::string KeyOf(const std::string& text, bool isMarkup, const TextStyle& style
     std::string key = style.fontFamily;
     key += '\x1f' + std::to_string(std::lround(style.sizePx * 64.0f)) + '\x1f' + byte(style.colour.r) + ',' +
            byte(style.colour.g) + ',' + byte(style.colour.b) + '\x1f' + std::to_string(style.boxWidth) + 'x' +
-           std::to_string(style.boxHeight) + (isMarkup ? "\x1fm\x1f" : "\x1ft\x1f");
+           std::to_string(style.boxHeight) + '\x1f' + byte(style.outline.r) + ',' + byte(style.outline.g) + ',' +
+           byte(style.outline.b) + ',' + byte(style.outline.a) + '@' +
+           std::to_string(std::lround(style.outlineWidthPx * 64.0f)) + (isMarkup ? "\x1fm\x1f" : "\x1ft\x1f");
     return key + text;
 }
 

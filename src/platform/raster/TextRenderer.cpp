@@ -111,6 +111,15 @@ std::optional<PremulImage> TextRenderer::Render(const std::string& text, bool is
     if (!SetText(layout.get(), text, isMarkup, error)) return std::nullopt;
     int textWidth = 0, textHeight = 0;
     pango_layout_get_pixel_size(layout.get(), &textWidth, &textHeight);
+    if (style.outlineWidthPx > 0.0f && style.outline.a > 0.0f) {
+        // A stroke twice the width, centred on the glyphs' edges; the glyphs then cover its inner half.
+        cairo_move_to(cr.get(), 0.0, (style.boxHeight - textHeight) / 2.0);
+        pango_cairo_layout_path(cr.get(), layout.get());
+        cairo_set_source_rgba(cr.get(), style.outline.r, style.outline.g, style.outline.b, style.outline.a);
+        cairo_set_line_width(cr.get(), 2.0 * style.outlineWidthPx);
+        cairo_set_line_join(cr.get(), CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr.get());
+    }
     cairo_set_source_rgb(cr.get(), style.colour.r, style.colour.g, style.colour.b);
     cairo_move_to(cr.get(), 0.0, (style.boxHeight - textHeight) / 2.0);
     pango_cairo_show_layout(cr.get(), layout.get());

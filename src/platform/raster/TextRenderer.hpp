@@ -19,6 +19,8 @@ struct TextStyle {
     ColorF colour;     // of text without a colour of its own; alpha is left to the draw
     int boxWidth = 0;  // pixels; lines wrap at word (else character) boundaries
     int boxHeight = 0; // pixels; the text block is centred in it and cut at its edges
+    ColorF outline;    // drawn under the glyphs, this wide outside them, when the width is above 0
+    float outlineWidthPx = 0.0f;
 };
 
 // Lays out and draws text through Pango and Cairo into an image of the box's size, centred

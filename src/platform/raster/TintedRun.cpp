@@ -46,12 +46,50 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(Bytes in8, int count, const GroupTint& tin
     if (!kReplace && (q[0] | q[1] | q[2] | q[3]) == 0) return; // clear samples leave the destination as it is
     if constexpr (!kReplace && kTint == SpanTint::None) {      // opaque samples replace it
         const lanes::Words w = reinterpret_cast<lanes::Words>(in8);
-        if (lanes::All(reinterpret_cast<lanes::Ints>(w >= 0xFF000000u))) {
+        if (lanes::All(reinterpret_cast<lanes::Ints>(lanes::GreaterEqual(w, 0xFF000000u)))) {
             if (count == 8) std::memcpy(out, &in8, sizeof in8);
             else std::memcpy(out, &in8, bytes);
             return;
         }
     }
+#if ZORVANE_LANES_IN_HALVES
+    // Two pixels at a time in vectors of 16 bytes, as pixel::BlendSpan mixes them, kept in
+    // registers: a whole-group load of pieces just stored would stall.
+    using pixel::Pair16, pixel::Pair8;
+    using Half = lanes::halves::Half<Bytes>;
+    Pair16 factors, colour;
+    std::memcpy(&factors, &tint.factors, sizeof factors);
+    std::memcpy(&colour, &tint.colour, sizeof colour);
+    if constexpr (!kReplace) {
+        if (count == 8) std::memcpy(&out8, out, sizeof out8);
+        else std::memcpy(&out8, out, bytes);
+    }
+    const auto pair = [&](Pair8 s8, Pair8 d8) ZORVANE_LAMBDA_INLINE {
+        Pair16 s = __builtin_convertvector(s8, Pair16);
+        if constexpr (kTint == SpanTint::Mask) {
+            const Pair16 a = pixel::AlphaLanes(s);
+            s = (colour * (a + (a >> 7)) + 128) >> 8;
+        } else if constexpr (kTint != SpanTint::None) {
+            s = (s * factors + 128) >> 8;
+        }
+        if constexpr (!kReplace) {
+            const Pair16 x = __builtin_convertvector(d8, Pair16) * (255 - pixel::AlphaLanes(s)) + 128;
+            s += (x + (x >> 8)) >> 8;
+        }
+        return __builtin_convertvector(s, Pair8);
+    };
+    const auto half = [&](Half s, Half d) ZORVANE_LAMBDA_INLINE {
+        const Pair8 first = pair(__builtin_shufflevector(s, s, 0, 1, 2, 3, 4, 5, 6, 7),
+                                 __builtin_shufflevector(d, d, 0, 1, 2, 3, 4, 5, 6, 7));
+        const Pair8 second = pair(__builtin_shufflevector(s, s, 8, 9, 10, 11, 12, 13, 14, 15),
+                                  __builtin_shufflevector(d, d, 8, 9, 10, 11, 12, 13, 14, 15));
+        return __builtin_shufflevector(first, second, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    };
+    const Bytes result = lanes::halves::Join<Bytes>(half(lanes::halves::Low(in8), lanes::halves::Low(out8)),
+                                                    half(lanes::halves::High(in8), lanes::halves::High(out8)));
+    if (count == 8) std::memcpy(out, &result, sizeof result);
+    else std::memcpy(out, &result, bytes);
+#else
     Channels s = __builtin_convertvector(in8, Channels);
     if constexpr (kTint == SpanTint::Mask) {
         const Channels a = AlphaLanes(s);
@@ -68,6 +106,7 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(Bytes in8, int count, const GroupTint& tin
     const Bytes result = __builtin_convertvector(s, Bytes);
     if (count == 8) std::memcpy(out, &result, sizeof result);
     else std::memcpy(out, &result, bytes);
+#endif
 }
 
 template <SpanTint kTint, bool kReplace>

@@ -1,7 +1,7 @@
 #include "platform/video/RecordingFile.hpp"
 
 #include "platform/file/MoveFile.hpp"
-#include "platform/file/WholeFile.hpp"
+#include "platform/file/OwnedName.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/video/OutputPath.hpp"
 
@@ -20,11 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxAttempts = 1000; // a second's worth of milliseconds
-constexpr std::string_view kPartSuffix = ".part";
-
 std::string TemporaryName(const std::string& name)
 {
-    return "." + name + "." + std::to_string(::getpid()) + std::string(kPartSuffix);
+    return ProcessOwnedName("." + name);
 }
 
 // Anything but a plain "no such file" counts as taken.
@@ -61,6 +59,7 @@ std::optional<RecordingFile> RecordingFile::Claim(const std::string& folder, con
             return std::nullopt;
         }
         ::close(fd);
+        file.m_removal = RemoveOnSignal(file.m_temporaryPath);
         if (file.m_attempt > 0) Log::Write("Mp4Writer: " + file.NameFor(0) + " is taken; recording to " + name);
         return file;
     }
@@ -78,6 +77,7 @@ bool RecordingFile::Publish(std::string& error)
             if (m_attempt != first)
                 Log::Write("Mp4Writer: " + m_finalPath + " appeared while recording; the file is " + path);
             m_finalPath = path;
+            m_removal.Release();
             return true;
         }
         if (result != EEXIST) {

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "platform/file/RemoveOnSignal.hpp"
+
 #include <chrono>
 #include <optional>
 #include <string>
 
 namespace zorvane::platform {
 
-// The names of one recording on disk. The temporary file ".<name>.<pid>.part" is created
-// exclusively, so two writers never share one; the process id in its name lets a later run
-// tell a killed writer's leftover from a live one. Publishing never replaces an existing
+// The names of one recording on disk. The temporary file ".<name>" plus an OwnedName suffix is
+// created exclusively, so two writers never share one, and a later run can tell a killed
+// writer's leftover from a live one or a person's file; it is removed if the run is stopped by
+// a signal. Publishing never replaces an existing
 // file: a taken name moves on to the next free millisecond (a given name gets "_1", "_2", ...)
 // and the log says so.
 class RecordingFile {
@@ -37,6 +40,7 @@ private:
     int m_attempt = 0;
     std::string m_temporaryPath;
     std::string m_finalPath;
+    RemoveOnSignal m_removal;
 };
 
 } // namespace zorvane::platform

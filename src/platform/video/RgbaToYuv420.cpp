@@ -50,10 +50,18 @@ ZORVANE_ALWAYS_INLINE Ints Channel(Words p, int shift)
     return reinterpret_cast<Ints>(p >> shift & 0xFF);
 }
 
+// The values are samples, 16 to 240: narrowing with saturation is narrowing.
 ZORVANE_ALWAYS_INLINE void Store8(uint8_t* out, Ints v)
 {
+#if ZORVANE_LANES_IN_HALVES && defined(__SSE2__)
+    const __m128i low = reinterpret_cast<__m128i>(lanes::halves::Low(v));
+    const __m128i high = reinterpret_cast<__m128i>(lanes::halves::High(v));
+    const __m128i words = _mm_packs_epi32(low, high);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+#else
     const Bytes bytes = __builtin_convertvector(v, Bytes);
     std::memcpy(out, &bytes, sizeof bytes);
+#endif
 }
 
 ZORVANE_ALWAYS_INLINE void LumaLanes(Words p, uint8_t* y)
@@ -70,8 +78,16 @@ ZORVANE_ALWAYS_INLINE void Group(const uint8_t* top, const uint8_t* bottom, uint
     LumaLanes(t0, y0), LumaLanes(t1, y0 + 8), LumaLanes(b0, y1), LumaLanes(b1, y1 + 8);
     const auto sums = [&](int shift) ZORVANE_LAMBDA_INLINE {
         const Ints low = Channel(t0, shift) + Channel(b0, shift), high = Channel(t1, shift) + Channel(b1, shift);
+#if ZORVANE_LANES_IN_HALVES
+        const auto pairs = [](Ints p) ZORVANE_LAMBDA_INLINE {
+            const auto a = lanes::halves::Low(p), b = lanes::halves::High(p);
+            return __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+        };
+        return lanes::halves::Join<Ints>(pairs(low), pairs(high));
+#else
         return __builtin_shufflevector(low, high, 0, 2, 4, 6, 8, 10, 12, 14) +
                __builtin_shufflevector(low, high, 1, 3, 5, 7, 9, 11, 13, 15);
+#endif
     };
     const Ints r = sums(0), g = sums(8), bl = sums(16);
     Store8(u, (kUr * r + kUg * g + kUb * bl + kChromaBias) >> 18);
@@ -82,7 +98,7 @@ ZORVANE_ALWAYS_INLINE bool Opaque(const uint8_t* top, const uint8_t* bottom)
 {
     const Words all = lanes::Load<Words>(top) & lanes::Load<Words>(top + 32) & lanes::Load<Words>(bottom) &
                       lanes::Load<Words>(bottom + 32);
-    return lanes::All(reinterpret_cast<Ints>(all >> 24) == 0xFF);
+    return lanes::All(lanes::Equal(reinterpret_cast<Ints>(all >> 24), 0xFF));
 }
 
 #if defined(__x86_64__) && !defined(ZORVANE_NO_LANE_CLONES)

@@ -5,6 +5,8 @@
 #include "engine/core/Registry.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "platform/host/HostBridge.hpp"
+#include "platform/text/Graphemes.hpp"
+#include "zorvane/export/EndSplash.hpp"
 #include "zorvane/media/AudioController.hpp"
 #include "zorvane/media/FadeImage.hpp"
 #include "zorvane/media/ImageController.hpp"
@@ -22,6 +24,22 @@ constexpr const char* kHostClass = "zorvane.AndroidBridge";
 std::string Shown(const std::optional<std::string>& text)
 {
     return text.value_or("");
+}
+
+// Until a picture shows, the badge is the name's initial on the theme's deep colour, never an
+// empty frame.
+void ShowInitial(engine::GameObject* mask, engine::Image* picture, const std::string& name,
+                 const std::optional<std::string>& themeName)
+{
+    if (!mask) return;
+    SplashColours colours{engine::Color::FromBytes(0x5B, 0x2A, 0x86, 0xFF),
+                          engine::Color::FromBytes(0x3A, 0x0D, 0x24, 0xFF)};
+    if (themeName) (void)ThemeSplashColours(*themeName, colours);
+    if (auto* disc = mask->GetComponent<engine::Image>()) disc->color = colours.bottom;
+    if (picture) picture->SetEnabled(false);
+    engine::GameObject* initial = mask->Find("Initial");
+    if (auto* letter = initial ? initial->GetComponent<engine::RichText>() : nullptr)
+        letter->text = platform::FirstGraphemeUpper(name);
 }
 
 } // namespace
@@ -93,8 +111,10 @@ void DataController::Start()
 
 void DataController::SetSplashData()
 {
-    // An absent name counts as the empty one the host sends when there is no profile.
-    if (Shown(profileName).empty()) {
+    // An absent name counts as the empty one the host sends when there is no profile; a picture
+    // given without a name still shows, alone.
+    const std::string name = Shown(profileName);
+    if (name.empty() && Shown(profileImage).empty()) {
         if (border) border->SetActive(false);
         if (maskImage) maskImage->SetActive(false);
         if (proText) proText->SetEnabled(false);
@@ -102,10 +122,11 @@ void DataController::SetSplashData()
     }
     if (border) border->SetActive(true);
     if (maskImage) maskImage->SetActive(true);
-    if (proText) proText->SetEnabled(true);
-    StartRoutine(SetSingleImage(), "SetSingleImage");
-    if (proText) proText->text = *profileName;
-    Debug::Log("profile name " + *profileName);
+    if (proText) proText->SetEnabled(!name.empty());
+    ShowInitial(maskImage.Get(), proImage.Get(), name, themeName);
+    if (!Shown(profileImage).empty()) StartRoutine(SetSingleImage(), "SetSingleImage");
+    if (proText) proText->text = name;
+    Debug::Log("profile name " + name);
     Debug::Log("image " + Shown(imagePath) + " audio " + Shown(audioPath));
 }
 
@@ -116,9 +137,19 @@ engine::Routine DataController::SetSingleImage()
     auto texture = engine::LoadGalleryTexture(path, 1080, error);
     if (!texture) {
         LogTextureFailure(path, error);
+        // Without a name there is nothing left to show.
+        if (Shown(profileName).empty()) {
+            if (border) border->SetActive(false);
+            if (maskImage) maskImage->SetActive(false);
+        }
         co_return;
     }
-    if (proImage) proImage->sprite = engine::Sprite::WholeTexture(texture, {0.5f, 0.5f}, 100.0f);
+    if (proImage) {
+        proImage->sprite = engine::Sprite::WholeTexture(texture, {0.5f, 0.5f}, 100.0f);
+        proImage->SetEnabled(true);
+    }
+    if (engine::GameObject* initial = maskImage ? maskImage->Find("Initial") : nullptr)
+        if (auto* letter = initial->GetComponent<engine::RichText>()) letter->text.clear();
     co_await engine::NextFrame{};
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Registry.hpp"
+#include "engine/net/WebRequest.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/media/FadeImage.hpp"
@@ -133,6 +134,28 @@ void ImageController::SetOneImage()
     StartRoutine(SetSingleImage(), "SetSingleImage");
 }
 
+void ImageController::SetOneImageOnline()
+{
+    StartRoutine(SetSingleImageOnline(), "SetSingleImageOnline");
+}
+
+engine::Routine ImageController::SetSingleImageOnline()
+{
+    co_await engine::WaitSeconds{0.1f};
+    auto request = std::make_unique<engine::WebRequest>(randomPhotoService + "/720/1280");
+    co_await *request;
+    Debug::Log("Why on earh is this never called?");
+    std::string error;
+    std::shared_ptr<const engine::Texture> texture = request->GetTexture(error);
+    request.reset(); // the download is released once its picture is taken
+    if (!texture) {
+        Debug::Log("ImageController: no random photo: " + error);
+        co_return;
+    }
+    if (auto* image = imageStatus ? imageStatus->GetComponent<engine::Image>() : nullptr)
+        image->sprite = engine::Sprite::WholeTexture(std::move(texture), {0.0f, 0.0f}, 100.0f);
+}
+
 void ImageController::GetSelectedImgPath(const std::string& imgPath)
 {
     Debug::Log("CallGetImag");
@@ -157,10 +180,12 @@ void ImageController::Reflect()
     engine::Registry::Define<ImageController>("ImageController")
         .Field("imageStatus", &ImageController::imageStatus)
         .Field("allSprite", &ImageController::allSprite)
+        .Field("randomPhotoService", &ImageController::randomPhotoService)
         .Op("GetImagesFromAndroid", &ImageController::GetImagesFromAndroid)
         .Op("SetSpriteForMultipleImages", &ImageController::SetSpriteForMultipleImages)
         .Op("SetOneImage", &ImageController::SetOneImage)
-        .Op("GetSelectedImgPath", &ImageController::GetSelectedImgPath);
+        .Op("GetSelectedImgPath", &ImageController::GetSelectedImgPath)
+        .Op("SetOneImageOnline", &ImageController::SetOneImageOnline);
 }
 
 } // namespace zorvane

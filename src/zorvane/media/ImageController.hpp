@@ -21,6 +21,8 @@ public:
     std::vector<std::string> Card_splitPath;
     std::vector<engine::SpritePtr> Card_GetImages;
     std::vector<engine::SpritePtr> allSprite; // one per photo; null past the ones the slideshow shows
+    // The outside random-photo service SetOneImageOnline asks for a 720 by 1280 photo ("/720/1280").
+    std::string randomPhotoService = "https://picsum.photos";
 
     ~ImageController() override;
     void Awake() override;
@@ -30,6 +32,7 @@ public:
     void SetSpriteForMultipleImages();
     void SetOneImage();
     void GetSelectedImgPath(const std::string& imgPath);
+    void SetOneImageOnline();
     [[nodiscard]] std::shared_ptr<const engine::Texture> LoadTexture(const std::string& FilePath) const;
     [[nodiscard]] engine::SpritePtr LoadNewSprite(const std::string& FilePath, float PixelsPerUnit) const;
 
@@ -38,6 +41,7 @@ public:
 private:
     engine::Routine MultipleSpriteGenerator();
     engine::Routine SetSingleImage();
+    engine::Routine SetSingleImageOnline();
 };
 
 // A photo file as a sprite: longer side at most 1080, the whole texture, pivot at the

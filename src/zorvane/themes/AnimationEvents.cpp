@@ -27,6 +27,12 @@ void RestartSlideshowIfSaving()
 
 } // namespace
 
+void AnimationEvents::OnEnable()
+{
+    FirstTime = true;
+    FirstTime1 = true;
+}
+
 void AnimationEvents::EnableStyle1Text(const std::string&)
 {
     if (!FirstTime) {

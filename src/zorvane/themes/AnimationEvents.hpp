@@ -14,6 +14,9 @@ public:
     bool FirstTime1 = true; // flips on every ClosingNeonTheme
     engine::Ref<engine::GameObject> style;
 
+    // Each showing plays the clip from its start, so the alternations start over with it: a play
+    // cut short (saved right after choosing) leaves the next one in step with its events.
+    void OnEnable() override;
     void EnableStyle1Text(const std::string& s);
     void ClosingNeonTheme();
     void ClosingTheme();

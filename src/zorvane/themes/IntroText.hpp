@@ -27,9 +27,10 @@ public:
     static void Reflect();
 };
 
-// The dialog's rules: the first line's limit, the defaults for empty lines, the first row's place.
+// The dialog's rules: the first line's limit (grapheme clusters), and what an empty line stores:
+// nothing, as no placeholder word may reach a video.
 inline constexpr int kIntroLineLimit = 12;
-inline constexpr const char* kDefaultFirstLine = "Enter";
-inline constexpr const char* kDefaultSecondLine = "Text";
+inline constexpr const char* kDefaultFirstLine = "";
+inline constexpr const char* kDefaultSecondLine = "";
 
 } // namespace zorvane

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace zorvane::engine {
@@ -67,6 +68,31 @@ TEST(SpriteAssets, LoadsPngFilesThroughTheImageLoader)
     EXPECT_EQ(sprite->texture->height, 4);
     EXPECT_EQ(sprite->texture->rgba[5 * 4], 200);
     EXPECT_EQ(sprite->pixelsPerUnit, 100.0f);
+    // A picture has the texels it has, at any output scale.
+    const SpritePtr scaled = LoadSpriteAsset(dir, "sprites/dot.png", 1.5f);
+    ASSERT_NE(scaled, nullptr);
+    EXPECT_EQ(scaled->texture->width, 6);
+    EXPECT_EQ(scaled->pixelsPerUnit, 100.0f);
+}
+
+TEST(SpriteAssets, VectorArtForALargerOutputHasMoreTexelsAndTheSameSize)
+{
+    const std::string dir = ZORVANE_ASSET_DIR;
+    for (const char* name : {"sprites/heart.svg", "sprites/heart.svg@48x32"}) {
+        SCOPED_TRACE(name);
+        const SpritePtr base = LoadSpriteAsset(dir, name);
+        const SpritePtr sharp = LoadSpriteAsset(dir, name, 1.5f);
+        ASSERT_NE(base, nullptr);
+        ASSERT_NE(sharp, nullptr);
+        EXPECT_NE(sharp, base);
+        EXPECT_EQ(sharp->texture->width, std::lround(base->texture->width * 1.5));
+        EXPECT_EQ(sharp->texture->height, std::lround(base->texture->height * 1.5));
+        EXPECT_EQ(sharp->texture->Pixels().size(),
+                  static_cast<size_t>(sharp->texture->width) * sharp->texture->height * 4);
+        // In world units it is as large as before.
+        EXPECT_FLOAT_EQ(sharp->rect.width / sharp->pixelsPerUnit, base->rect.width / base->pixelsPerUnit);
+        EXPECT_EQ(LoadSpriteAsset(dir, name, 1.5f), sharp);
+    }
 }
 
 } // namespace

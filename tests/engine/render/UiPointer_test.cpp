@@ -101,10 +101,11 @@ TEST_F(UiPointerTest, TypedTextGoesToTheFieldLastPressedWithinItsLimit)
     ASSERT_EQ(pointer.Focused(), field);
     pointer.Type("जन्म");
     pointer.Type("दिन");
-    EXPECT_EQ(field->Text(), "जन्म");
+    EXPECT_EQ(field->Text(), "जन्मदि") << "four whole characters: the vowel sign stays on its letter";
+    pointer.Backspace();
     pointer.Backspace();
     pointer.Type("🎂");
-    EXPECT_EQ(field->Text(), "जन्🎂");
+    EXPECT_EQ(field->Text(), "जन्म🎂");
     Tap(0, -400);
     EXPECT_EQ(pointer.Focused(), nullptr) << "a press elsewhere takes the keyboard away";
 }

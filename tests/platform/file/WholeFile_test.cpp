@@ -1,5 +1,6 @@
 #include "platform/file/WholeFile.hpp"
 
+#include "platform/file/OwnedName.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
 
@@ -68,7 +69,7 @@ TEST(WriteWholeFile, RefusesWhatIsNotARegularFileAndLeavesItThere)
 TEST(WriteWholeFile, RemovesTheLeftoversOfAStoppedRunInTheFolder)
 {
     const std::string folder = testing::TempFolder("whole_stale");
-    const std::string stale = ".sheet.png." + std::to_string(testing::DeadProcessId()) + "-0.part";
+    const std::string stale = OwnedNameFor(".sheet.png", testing::DeadProcessId(), 1, 7);
     std::ofstream(folder + "/" + stale) << "half";
     const testing::LogCapture log;
     std::string error;

@@ -203,7 +203,9 @@ TEST(Mp4WriterFiles, OnlyTheTemporaryFileExistsUntilFinished)
 
     const std::vector<std::string> during = FolderEntries(folder);
     ASSERT_EQ(during.size(), 1u);
-    EXPECT_TRUE(std::regex_match(during[0], std::regex(R"(\.ZR_\d{4}(_\d\d){5}_\d{3}\.mp4\.\d+\.part)"))) << during[0];
+    EXPECT_TRUE(std::regex_match(
+        during[0], std::regex(R"(\.ZR_\d{4}(_\d\d){5}_\d{3}\.mp4\.zorvane-\d+-\d+-[0-9a-f]{16}-[0-9a-f]{8}\.part)")))
+        << during[0];
 
     const FinishResult result = writer->Finish();
     result.Wait();

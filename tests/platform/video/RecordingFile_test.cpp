@@ -1,5 +1,6 @@
 #include "platform/video/RecordingFile.hpp"
 
+#include "platform/file/OwnedName.hpp"
 #include "platform/video/OutputPath.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
@@ -8,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -59,21 +61,26 @@ TEST(RecordingFile, AGivenNameTakenGetsANumberedSuffix)
     auto file = RecordingFile::Claim(folder, "clip.mp4", kWhen, error);
     ASSERT_TRUE(file) << error;
     EXPECT_EQ(fs::path(file->FinalPath()).filename(), "clip_1.mp4");
-    EXPECT_EQ(fs::path(file->TemporaryPath()).filename(), ".clip_1.mp4." + std::to_string(::getpid()) + ".part");
+    EXPECT_TRUE(fs::path(file->TemporaryPath()).filename().string().starts_with(".clip_1.mp4.zorvane-"))
+        << file->TemporaryPath();
 }
 
 TEST(RecordingFile, StalePartsOfStoppedRunsGoAtTheNextStartOthersStay)
 {
     const std::string folder = testing::TempFolder("recording_stale");
-    const std::string dead = ".ZR_2024_01_01_00_00_00_000.mp4." + std::to_string(testing::DeadProcessId()) + ".part";
-    const std::string live = ".clip.mp4." + std::to_string(::getppid()) + ".part";
-    for (const std::string& name : {dead, live, std::string(".notes.part"), std::string("video.123.part")})
+    const std::string dead = OwnedNameFor(".ZR_2024_01_01_00_00_00_000.mp4", testing::DeadProcessId(), 1, 7);
+    const std::string live = OwnedNameFor(".clip.mp4", ::getppid(), ProcessStartTicks(::getppid()), 7);
+    const std::string person = ".thesis." + std::to_string(testing::DeadProcessId()) + ".part";
+    for (const std::string& name : {dead, live, person, std::string(".notes.part")})
         std::ofstream(folder + "/" + name) << "x";
     const testing::LogCapture log;
     std::string error;
-    ASSERT_TRUE(RecordingFile::Claim(folder, "new.mp4", kWhen, error)) << error;
-    const std::string ours = ".new.mp4." + std::to_string(::getpid()) + ".part";
-    EXPECT_EQ(testing::FolderNames(folder), (std::vector<std::string>{live, ours, ".notes.part", "video.123.part"}));
+    const auto file = RecordingFile::Claim(folder, "new.mp4", kWhen, error);
+    ASSERT_TRUE(file) << error;
+    const std::string ours = fs::path(file->TemporaryPath()).filename().string();
+    std::vector<std::string> kept{live, ours, person, ".notes.part"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(testing::FolderNames(folder), kept);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find(dead), std::string::npos) << log.lines[0];
 }

@@ -1,6 +1,6 @@
 #include "zorvane/effects/EffectsController.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "engine/core/Registry.hpp"
 #include "engine/effects/AnimatedNoiseEffect.hpp"
 #include "engine/effects/CompressionEffect.hpp"
@@ -354,7 +354,7 @@ TEST(EditSceneEffectsPanel, LoadsCleanlyAndEveryButtonReachesItsHandler)
     RegisterEffectsTypes();
     std::string error;
     auto launch = LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}}, "launch", error);
-    app::DesktopHost host(std::move(launch));
+    embed::EmbedHost host(std::move(launch));
     engine::EngineConfig config = testing::WithSceneDirectory(std::string(ZORVANE_ASSET_DIR) + "/scenes");
     config.host = &host;
     config.spriteLoader = [](std::string_view name) { return engine::LoadSpriteAsset(ZORVANE_ASSET_DIR, name); };

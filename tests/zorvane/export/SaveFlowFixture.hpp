@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "platform/log/Log.hpp"
@@ -61,9 +61,9 @@ protected:
         std::string error;
         auto launch = LaunchFile::Parse(nlohmann::json::parse(R"({"themeType": "inApp", "profileName": ""})"),
                                         "test.json", error);
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         host->SetRecordingFolder(folder);
-        host->onHandOff = ([this](std::string_view method, std::string_view text) {
+        host->onHandOff = ([this](std::string_view, std::string_view method, std::string_view text) {
             if (method == "openShareActivity") handedOver.emplace_back(text);
         });
         previousSink = platform::Log::SetSink([this](std::string_view line) {
@@ -134,7 +134,7 @@ protected:
     static SavingController& saving() { return *SavingController::Instance; }
 
     std::string folder;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     platform::Log::Sink previousSink;
     std::vector<Line> lines;
     std::unique_ptr<World> world;

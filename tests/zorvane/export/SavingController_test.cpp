@@ -78,7 +78,7 @@ TEST_F(SaveFlowTest, TheVideoLastsTheLengthPlusTheSplashAndIsHandedOverOnlyWhenC
 {
     SetPhotos(2);
     std::vector<bool> completeAtHandOff;
-    host->onHandOff = ([&](std::string_view method, std::string_view text) {
+    host->onHandOff = ([&](std::string_view, std::string_view method, std::string_view text) {
         if (method != "openShareActivity") return;
         handedOver.emplace_back(text);
         std::string error;
@@ -349,7 +349,7 @@ TEST(EditSceneSave, RecordsTheCompositionAndHandsTheFileToTheShareScreen)
     auto run = Headless::Start(options, error);
     ASSERT_NE(run, nullptr) << error;
     std::string shared;
-    run->Host().onHandOff = [&](std::string_view method, std::string_view text) {
+    run->onHandOff = [&](std::string_view method, std::string_view text) {
         if (method == "openShareActivity") shared = text;
     };
     ASSERT_TRUE(testing::StepUntil([&] { return !shared.empty(); }, [&] { run->RunFrame(); }));

@@ -1,6 +1,6 @@
 #include "zorvane/launch/BackButtonHandler.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "zorvane/themes/IntroController.hpp"
 #include "zorvane/themes/IntroScenes.hpp"
 
@@ -60,7 +60,7 @@ protected:
     }
 
     testing::LogCapture log;
-    app::DesktopHost phone{std::nullopt};
+    embed::EmbedHost phone{std::nullopt};
     std::unique_ptr<testing::IntroWorld> world;
 };
 

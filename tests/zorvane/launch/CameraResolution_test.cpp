@@ -1,6 +1,6 @@
 #include "zorvane/launch/CameraResolution.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "support/World.hpp"
 
@@ -26,7 +26,7 @@ TEST_P(ScreenFitting, KeepsNineBySixteenAndMatchesTheHeightOnlyOnLandscapeScreen
         nlohmann::json{{"themeType", "inApp"}, {"profileName", ""}, {"width", s.width}, {"height", s.height}}, "t",
         error);
     ASSERT_TRUE(launch) << error;
-    app::DesktopHost host(std::move(launch));
+    embed::EmbedHost host(std::move(launch));
     testing::World world(testing::WithHost(&host));
     world.Load(R"({"name": "S", "objects": [
         {"name": "Camera", "components": [{"type": "Camera"}, {"type": "CameraResolution"}]},

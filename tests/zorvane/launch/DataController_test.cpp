@@ -1,9 +1,10 @@
 #include "zorvane/launch/DataController.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
+#include "zorvane/export/EndSplash.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,9 @@ constexpr const char* kScene = R"({"name": "EditScene", "objects": [
     {"name": "MusicPanel"},
     {"name": "Badge", "children": [
         {"name": "Border"},
-        {"name": "Mask", "children": [{"name": "Picture", "components": [{"type": "Image"}]}]},
+        {"name": "Mask", "components": [{"type": "Image"}], "children": [
+            {"name": "Picture", "components": [{"type": "Image"}]},
+            {"name": "Initial", "components": [{"type": "RichText"}]}]},
         {"name": "Name", "components": [{"type": "RichText"}]}]}]})";
 
 class DataControllerTest : public ::testing::Test {
@@ -34,14 +37,14 @@ protected:
         auto launch = LaunchFile::Parse(nlohmann::json::parse(launchJson), "test.json", error);
         ASSERT_TRUE(launch) << error;
         world.reset();
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(scene);
         data = world->Object("Data").GetComponent<DataController>();
     }
 
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     DataController* data = nullptr;
 };
@@ -114,14 +117,40 @@ TEST_F(DataControllerTest, FirstRunWithoutSongControllerStillFillsTheBadge)
     EXPECT_EQ(world->Object("Badge/Mask/Picture").GetComponent<engine::Image>()->sprite, nullptr);
 }
 
-TEST_F(DataControllerTest, EmptyProfileNameHidesTheBadgeAndLoadsNoPicture)
+TEST_F(DataControllerTest, TheBadgeShowsWhatWasGivenAndNeverAnEmptyFrame)
 {
-    Launch(R"({"themeType": "inApp", "profileName": "", "profileImage": "/missing/me.png"})");
-    world->Frames(2);
-    EXPECT_FALSE(world->Object("Badge/Border").ActiveSelf());
-    EXPECT_FALSE(world->Object("Badge/Mask").ActiveSelf());
-    EXPECT_FALSE(world->Object("Badge/Name").GetComponent<engine::RichText>()->Enabled());
-    EXPECT_FALSE(log.Contains("Couldn't load texture from /missing/me.png"));
+    const std::string picture = testing::TempFolder("badge") + "/me.png";
+    ASSERT_TRUE(testing::WritePng(picture, 40, 40, [](int, int) { return testing::Rgba{20, 200, 90, 255}; }));
+    const struct {
+        const char* name;
+        std::string picture;
+        bool shown, nameShown, pictureShown;
+        const char* initial;
+    } rows[] = {
+        {"", "", false, false, false, ""},
+        {"", "/missing/me.png", false, false, false, ""}, // nothing left to show once it fails
+        {"", picture, true, false, true, ""},             // a picture without a name is not dropped
+        {"asha", "", true, true, false, "A"},             // the initial on the theme's colour
+        {"ऋतु", "/missing/me.png", true, true, false, "ऋ"},
+        {"Asha", picture, true, true, true, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + " / " + row.picture);
+        nlohmann::json launch = {{"themeType", "inApp"}, {"transitionThemeName", "Jesus"}, {"profileName", row.name}};
+        if (!row.picture.empty()) launch["profileImage"] = row.picture;
+        Launch(launch.dump());
+        world->Frames(2);
+        EXPECT_EQ(world->Object("Badge/Border").ActiveSelf(), row.shown);
+        EXPECT_EQ(world->Object("Badge/Mask").ActiveSelf(), row.shown);
+        EXPECT_EQ(world->Object("Badge/Name").GetComponent<engine::RichText>()->Enabled(), row.nameShown);
+        if (!row.shown) continue;
+        const auto* shownPicture = world->Object("Badge/Mask/Picture").GetComponent<engine::Image>();
+        EXPECT_EQ(shownPicture->Enabled() && shownPicture->sprite != nullptr, row.pictureShown);
+        EXPECT_EQ(world->Object("Badge/Mask/Initial").GetComponent<engine::RichText>()->text, row.initial);
+        SplashColours jesus;
+        ASSERT_TRUE(ThemeSplashColours("Jesus", jesus));
+        EXPECT_EQ(world->Object("Badge/Mask").GetComponent<engine::Image>()->color, jesus.bottom);
+    }
 }
 
 TEST_F(DataControllerTest, ProfilePictureBecomesACentredSpriteCappedAt1080)
@@ -180,7 +209,7 @@ TEST_F(DataControllerTest, ASecondControllerReadsTooButTheFirstKeepsTheInstance)
 TEST_F(DataControllerTest, NoExtrasLeavesTheSceneValues)
 {
     world.reset();
-    host = std::make_unique<app::DesktopHost>(std::nullopt);
+    host = std::make_unique<embed::EmbedHost>(std::nullopt);
     world = std::make_unique<testing::World>(testing::WithHost(host.get()));
     world->Load(kScene);
     data = world->Object("Data").GetComponent<DataController>();

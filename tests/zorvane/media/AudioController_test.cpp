@@ -1,6 +1,6 @@
 #include "zorvane/media/AudioController.hpp"
 
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
@@ -34,7 +34,7 @@ protected:
         std::string error;
         auto launch =
             LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"audioPath", descriptor}}, "l", error);
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);
         source = world->Object("Song").GetComponent<engine::AudioSource>();
@@ -51,7 +51,7 @@ protected:
 
     std::string dir, song, thumb;
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     engine::AudioSource* source = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
@@ -43,7 +43,7 @@ protected:
             {{"themeType", "inApp"}, {"profileName", ""}, {"audioPath", *path + "?song?"}, {"photoCuts", cuts}}, "l",
             error);
         ASSERT_TRUE(launch) << error;
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);
         source = world->Object("Song").GetComponent<engine::AudioSource>();
@@ -78,7 +78,7 @@ protected:
 
     std::vector<std::string> photos;
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     engine::AudioSource* source = nullptr;
     engine::Image* photo = nullptr;

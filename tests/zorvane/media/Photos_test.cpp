@@ -1,5 +1,7 @@
-#include "app/DesktopHost.hpp"
+#include "embed/EmbedHost.hpp"
 #include "support/Fixtures.hpp"
+#include "support/ImageFixtures.hpp"
+#include "support/LocalHttpServer.hpp"
 #include "support/LogCapture.hpp"
 #include "support/World.hpp"
 #include "zorvane/launch/DataController.hpp"
@@ -37,7 +39,7 @@ protected:
         std::string error;
         auto launch = LaunchFile::Parse({{"themeType", "inApp"}, {"profileName", ""}, {"downloadedImage", launchPhoto}},
                                         "l", error);
-        host = std::make_unique<app::DesktopHost>(std::move(launch));
+        host = std::make_unique<embed::EmbedHost>(std::move(launch));
         world = std::make_unique<testing::World>(testing::WithHost(host.get()));
         world->Load(kScene);
         world->Frames(1);
@@ -55,7 +57,7 @@ protected:
 
     std::vector<std::string> paths;
     testing::LogCapture log;
-    std::unique_ptr<app::DesktopHost> host;
+    std::unique_ptr<embed::EmbedHost> host;
     std::unique_ptr<testing::World> world;
     ImageController* images = nullptr;
     engine::Image* photo = nullptr;
@@ -204,6 +206,48 @@ TEST_F(PhotosTest, PhotoPickerPausesTheSlideshowAndAsksTheHost)
     DataController::Instance->OpenImageActivity();
     EXPECT_FALSE(slideshow->Enabled());
     EXPECT_EQ(log.lines.back(), "host: openImageActivity theme");
+}
+
+} // namespace
+} // namespace zorvane
+
+namespace zorvane {
+namespace {
+
+TEST_F(PhotosTest, ARandomPhotoComesFromTheOutsideServiceOrTheDisplayKeepsItsOwn)
+{
+    const testing::Bytes jpeg = testing::EncodeJpeg(testing::GradientImage(720, 1280));
+    testing::LocalHttpServer service({{"/720/1280", {200, std::string(jpeg.begin(), jpeg.end())}}});
+    testing::LocalHttpServer broken({{"/720/1280", {200, "not a picture"}}});
+    ASSERT_TRUE(service.Listening() && broken.Listening());
+    const struct {
+        std::string address;
+        bool shown;
+    } rows[] = {{service.Url(""), true}, {broken.Url(""), false}, {service.Url("/elsewhere"), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        world.reset();
+        Start(paths[0]);
+        images->randomPhotoService = row.address;
+        log.Clear();
+        images->SetOneImageOnline();
+        world->Frames(2);
+        EXPECT_EQ(Shown(), paths[0]) << "it waits a tenth of a second first";
+        world->RunUntil(world->engine.TimeSinceStart() + 0.2);
+        EXPECT_EQ(log.Count("Why on earh is this never called?"), 1);
+        if (row.shown) {
+            ASSERT_NE(photo->sprite, nullptr);
+            EXPECT_EQ(photo->sprite->rect, (engine::Rect{0, 0, 720, 1280}));
+            EXPECT_EQ(photo->sprite->pivot, (engine::Vec2{0.0f, 0.0f}));
+            EXPECT_FLOAT_EQ(photo->sprite->pixelsPerUnit, 100.0f);
+        } else {
+            EXPECT_EQ(Shown(), paths[0]);
+            EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+                return line.rfind("ImageController: no random photo: ", 0) == 0;
+            }));
+        }
+    }
+    EXPECT_EQ(service.Hits("/720/1280"), 1);
 }
 
 } // namespace

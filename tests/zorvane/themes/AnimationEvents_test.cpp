@@ -75,6 +75,27 @@ TEST_F(AnimationEventsTest, TheNeonIntroClosesOnEverySecondCall)
     }
 }
 
+TEST_F(AnimationEventsTest, AnIntroShownAgainStartsItsAlternationsOver)
+{
+    // A play cut short after its first events (saved right after choosing): the next play's
+    // first events are its first again, so the neon intro does not close as it opens.
+    engine::GameObject& neonTheme = world.Object("Intros/Neon/NeonTheme");
+    neon->ClosingNeonTheme();
+    classic->EnableStyle1Text("unused");
+    ASSERT_FALSE(neon->FirstTime1);
+    for (const char* path : {"Intros/Neon", "Intros/Classic"}) {
+        world.Object(path).SetActive(false);
+        world.Object(path).SetActive(true);
+    }
+    log.Clear();
+    neon->ClosingNeonTheme();
+    EXPECT_TRUE(neonTheme.ActiveSelf());
+    EXPECT_EQ(log.Count("close"), 0);
+    world.Object("Intros/Classic/Style").SetActive(false);
+    classic->EnableStyle1Text("unused");
+    EXPECT_TRUE(world.Object("Intros/Classic/Style").ActiveSelf()) << "the style shows on the first call";
+}
+
 TEST_F(AnimationEventsTest, TheEndOfAnIntroHidesItOnTheEditScreenAndRestartsItOverTheIntroScene)
 {
     engine::GameObject& intro = world.Object("Intros/Classic");

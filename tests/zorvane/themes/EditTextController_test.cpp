@@ -84,7 +84,7 @@ TEST_F(EditTextControllerTest, EachPreviewLaysOutTheDialogForItsLinesWhenItFirst
     EXPECT_TRUE(log.lines.empty()) << "a preview lays the dialog out once only";
 }
 
-TEST_F(EditTextControllerTest, ConfirmingStoresTheLinesWithTheirDefaultsAndWritesThePreview)
+TEST_F(EditTextControllerTest, ConfirmingStoresTheLinesEmptyLinesAsNothingAndWritesThePreview)
 {
     const struct {
         const char* preview;
@@ -95,14 +95,9 @@ TEST_F(EditTextControllerTest, ConfirmingStoresTheLinesWithTheirDefaultsAndWrite
         std::vector<std::string> logs;
     } rows[] = {
         {"ClassicTheme", "Our day", "2026", "Our day", "2026", {"Click OKKK", "mil gaya", "INTRRRRR"}},
-        {"ClassicTheme",
-         "",
-         "",
-         "Enter",
-         "Text",
-         {"Click OKKK", "field 2 null", "field 1 null", "mil gaya", "INTRRRRR"}},
+        {"ClassicTheme", "", "", "", "", {"Click OKKK", "field 2 null", "field 1 null", "mil gaya", "INTRRRRR"}},
         // One line: the second input is not read and the second line keeps what it held.
-        {"NeonHeartTheme", "", "unread", "Enter", "Text", {"Click OKKK", "field 1 null", "INTRRRRR"}},
+        {"NeonHeartTheme", "", "unread", "", "", {"Click OKKK", "field 1 null", "INTRRRRR"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.preview) + " '" + row.first + "'");
@@ -126,7 +121,7 @@ TEST_F(EditTextControllerTest, ALongFirstLineIsKeptWholeAndTypingIsLimitedFromTh
     EXPECT_EQ(intro->text1, "WWWWWWWWWWWWWWWW") << "the limit never shortens what is there";
     EXPECT_EQ(Field(1).CharacterLimit(), 12);
     Confirm(preview, "शुभ विवाह 💍 और प्यार", "x");
-    EXPECT_EQ(intro->text1, "शुभ विवाह 💍 ") << "twelve code points typed, no more";
+    EXPECT_EQ(intro->text1, "शुभ विवाह 💍 और ") << "twelve whole characters typed, no more";
 }
 
 TEST_F(EditTextControllerTest, APreviewWithoutBgStoresTheLinesButWritesNoLabel)

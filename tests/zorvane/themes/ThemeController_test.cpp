@@ -58,7 +58,7 @@ TEST(ThemeRouting, HandsABundleThemeToTheLoader)
         EXPECT_EQ(loader.bundleUrl, "file:///no/such/theme.zip");
         EXPECT_EQ(loader.prefabName, "Roses");
         EXPECT_EQ(loader.bundleVersion, 7);
-        EXPECT_EQ(run.Get<engine::Label>("ThemeUI/Status").text, "Downloading .... ") << "the download started";
+        EXPECT_EQ(run.Get<engine::Label>("StatusUI/Status").text, "Downloading .... ") << "the download started";
         EXPECT_EQ(testing::OpenThemes(run).first, Names{});
         EXPECT_EQ(ThemeController::Instance->themeName, "");
         EXPECT_EQ(ThemeController::Instance->themeType, type);

@@ -14,7 +14,7 @@ namespace {
 
 ZORVANE_LANE_CLONES void GrayscaleShade(KernelSpan& s, const KernelParams& params)
 {
-    const float amount = UnpackParams<GrayscaleValues>(params).amount;
+    const auto amount = Uniform(UnpackParams<GrayscaleValues>(params).amount);
     ShadeGroups(s, [amount](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats l = Luma(g.r, g.g, g.b);
         g.r += (l - g.r) * amount;
@@ -98,8 +98,12 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const Tone* table, Floats brightness)
     // Clamped as whole numbers, which takes half the steps: the same index for a brightness
     // within 0..1, and unpacked colours give no brightness below 0 nor above 255.
     Ints index = ToInts(brightness * (kToneSteps - 1.0f) + 0.5f);
-    index = index < 0 ? 0 : index;
+#if ZORVANE_LANES_IN_HALVES
+    index = lanes::Min(lanes::Max(index, 0), kToneSteps - 1);
+#else
+    index = index < 0 ? 0 : index; // as written, GCC makes whole vectors' min and max of these
     index = index > kToneSteps - 1 ? kToneSteps - 1 : index;
+#endif
     uint32_t at[kLanes]; // unsigned: no widening of each index before its load
     std::memcpy(at, &index, sizeof at);
     // Four rows at a time turned into four lanes of each channel, in halves of four lanes so
@@ -143,7 +147,7 @@ const Tone* GoldTones()
 ZORVANE_LANE_CLONES void GoldShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GoldValues>(params);
-    const float sweep = params.time * values.sheenSpeed;
+    const auto sweep = Uniform(params.time * values.sheenSpeed);
     const Floats amount = Splat(values.amount);
     const Tone* tones = GoldTones();
     // The sheen is a slow wave across the sprite, worked out as a smooth field; sharpened to
@@ -203,9 +207,10 @@ ZORVANE_LANE_CLONES void FrozenShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<FrozenValues>(params);
     const float aspect = s.textureWidth > 0 ? static_cast<float>(s.textureHeight) / s.textureWidth : 1.0f;
+    const auto acrossV = Uniform(kFrostTexels * aspect);
     const uint8_t* frost = FrostTexture();
     const Floats tint = Splat(values.icyTint);
-    const float amount = values.frost;
+    const auto amount = Uniform(values.frost);
     // How thick the frost lies, rising toward the edges over a third of the sprite: smooth
     // but for its corners, so it counts as faster than its ramp alone.
     ShadeGroupsSmooth<1>(
@@ -214,9 +219,9 @@ ZORVANE_LANE_CLONES void FrozenShade(KernelSpan& s, const KernelParams& params)
             const Floats edge = Smoothstep(0.2f, 0.5f, Max(Abs(u - 0.5f), Abs(v - 0.5f)));
             return {amount * (0.25f + 1.75f * edge)};
         },
-        [frost, tint, aspect](Group& g, const FieldValues<1>& thickness) ZORVANE_LAMBDA_INLINE {
+        [frost, tint, acrossV](Group& g, const FieldValues<1>& thickness) ZORVANE_LAMBDA_INLINE {
             const PaletteColour ice = Lookup(kIce, Clamp01(Luma(g.r, g.g, g.b) * 0.8f + 0.2f));
-            const Floats veins = FrostAt(frost, g.u * kFrostTexels, g.v * (kFrostTexels * aspect));
+            const Floats veins = FrostAt(frost, g.u * kFrostTexels, g.v * acrossV);
             const Floats f = Clamp01(thickness[0] * (0.3f + 1.2f * veins));
             g.r = Mix(Mix(g.r, ice.r, tint), Splat(0.90f), f);
             g.g = Mix(Mix(g.g, ice.g, tint), Splat(0.96f), f);

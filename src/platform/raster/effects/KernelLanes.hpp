@@ -23,6 +23,7 @@ using lanes::Min;
 using lanes::Splat;
 using lanes::ToFloats;
 using lanes::ToInts;
+using lanes::Uniform;
 using lanes::Words;
 inline constexpr float kTau = 6.28318530718f;
 
@@ -50,7 +51,7 @@ ZORVANE_ALWAYS_INLINE Floats Round(Floats v)
 ZORVANE_ALWAYS_INLINE Floats Floor(Floats v)
 {
     const Floats r = Round(v);
-    return r - Ones(r > v);
+    return r - Ones(lanes::Greater(r, v));
 }
 // Toward zero: the floor for v >= 0 in two instructions, where v < 0 (just outside a sprite)
 // may land one whole number off.
@@ -87,7 +88,7 @@ ZORVANE_ALWAYS_INLINE Floats CosTurns(Floats turns)
 ZORVANE_ALWAYS_INLINE Floats Hash(Ints x, Ints y, int32_t seed)
 {
     Words h = __builtin_convertvector(x, Words) * 0x27d4eb2du ^ __builtin_convertvector(y, Words) * 0x165667b1u;
-    h += static_cast<uint32_t>(seed) * 0x9e3779b9u;
+    h += reinterpret_cast<Words>(lanes::SplatInt(static_cast<int32_t>(static_cast<uint32_t>(seed) * 0x9e3779b9u)));
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;

@@ -29,9 +29,10 @@ struct Bolt {
 // Where each bolt runs at height v: a coarse and a fine zigzag of noise down the picture.
 ZORVANE_ALWAYS_INLINE void Courses(const Bolt (&bolts)[kBolts], float zigzag, Floats v, Floats (&out)[kBolts])
 {
+    const auto coarse = Uniform(zigzag * 0.12f), fine = Uniform(zigzag);
     for (int k = 0; k < kBolts; ++k)
-        out[k] = bolts[k].x + (Noise1(v * (zigzag * 0.12f), bolts[k].seed) - 0.5f) * 0.24f +
-                 (Noise1(v * zigzag, bolts[k].seed + 31) - 0.5f) * 0.05f;
+        out[k] = Uniform(bolts[k].x) + (Noise1(v * coarse, bolts[k].seed) - 0.5f) * 0.24f +
+                 (Noise1(v * fine, bolts[k].seed + 31) - 0.5f) * 0.05f;
 }
 
 // Unwarped coordinates are linear along a span, so equal ends mean one v for all of it.
@@ -50,15 +51,18 @@ ZORVANE_LANE_CLONES void LightningShade(KernelSpan& s, const KernelParams& param
         bolts[k] = {(static_cast<float>(k) + 0.5f) / kBolts + (HashOne(seed) - 0.5f) * 0.22f,
                     0.55f + 0.45f * HashOne(seed + 7919), seed};
     }
-    const float core = 0.004f + 0.01f * values.glow, halo = core * 5.0f, zigzag = values.zigzag;
-    const float dim = 1.0f - 0.25f * std::min(values.glow, 1.0f); // a stormy sky behind the bolts
+    const float coreWidth = 0.004f + 0.01f * values.glow, zigzag = values.zigzag;
+    const auto core = Uniform(coreWidth), halo = Uniform(coreWidth * 5.0f);
+    const auto dim = Uniform(1.0f - 0.25f * std::min(values.glow, 1.0f)); // a stormy sky behind the bolts
+    decltype(Uniform(0.0f)) bright[kBolts];
+    for (int k = 0; k < kBolts; ++k) bright[k] = Uniform(bolts[k].bright);
     const auto light = [&](Group& g, const Floats(&course)[kBolts]) ZORVANE_LAMBDA_INLINE {
         Floats core2{}, glow{};
         for (int k = 0; k < kBolts; ++k) {
             const Floats distance = Abs(g.u - course[k]);
             const Floats c = core / (distance + core);
-            core2 += c * c * bolts[k].bright;
-            glow += halo / (distance + halo) * bolts[k].bright;
+            core2 += c * c * bright[k];
+            glow += halo / (distance + halo) * bright[k];
         }
         glow *= 0.2f;
         g.r = g.r * dim + core2 + glow * 0.45f;
@@ -83,8 +87,9 @@ ZORVANE_LANE_CLONES void PlasmaRainbowShade(KernelSpan& s, const KernelParams& p
 {
     const auto values = UnpackParams<PlasmaRainbowValues>(params);
     const double t = static_cast<double>(params.time) * values.speed;
-    const float phase = static_cast<float>(std::fmod(t * 0.15, 1000.0)); // whole turns for every factor below
-    const float hueShift = values.offset + static_cast<float>(std::fmod(t * 0.05, 1.0));
+    const float turns = static_cast<float>(std::fmod(t * 0.15, 1000.0)); // whole turns for every factor below
+    const auto phase = Uniform(turns);
+    const auto hueShift = Uniform(values.offset + static_cast<float>(std::fmod(t * 0.05, 1.0)));
     const Floats alpha = Splat(values.alpha);
     ShadeGroupsSmooth<3>(
         s, {6.0f, 6.0f},
@@ -111,8 +116,8 @@ ZORVANE_LANE_CLONES void ShinyReflectionShade(KernelSpan& s, const KernelParams&
     const float half = std::max(values.lightSize, 0.001f) * 0.5f;
     const double cycle = values.period > 0.0f ? std::fmod(static_cast<double>(params.time) / values.period, 1.0) : 0.0;
     // The band's centre travels along q = u - 0.4 v + 0.4 (0..1.4 over the sprite) and beyond.
-    const float centre = -half + static_cast<float>(cycle) * 2.4f;
-    const float intensity = values.intensity, inverse = 1.0f / half;
+    const auto centre = Uniform(-half + static_cast<float>(cycle) * 2.4f);
+    const auto intensity = Uniform(values.intensity), inverse = Uniform(1.0f / half);
     ShadeGroups(s, [centre, intensity, inverse](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats q = g.u - 0.4f * g.v + 0.4f;
         const Floats band = Smooth(Clamp01(1.0f - Abs(q - centre) * inverse)) * intensity;
@@ -127,9 +132,9 @@ ZORVANE_LANE_CLONES void AnimatedNoiseShade(KernelSpan& s, const KernelParams& p
 {
     const auto values = UnpackParams<AnimatedNoiseValues>(params);
     const auto frame = static_cast<int32_t>(std::floor(params.time * values.framesPerSecond));
-    const float amount = values.noiseAmount * 0.6f;
-    const float flicker = (HashOne(frame) - 0.5f) * values.noiseAmount * 0.08f;
-    const Ints row = Ints{} + s.y;
+    const auto amount = Uniform(values.noiseAmount * 0.6f);
+    const auto flicker = Uniform((HashOne(frame) - 0.5f) * values.noiseAmount * 0.08f);
+    const Ints row = lanes::Lanes<Ints>(s.y);
     ShadeGroups(s, [frame, amount, flicker, row](Group& g) ZORVANE_LAMBDA_INLINE {
         const Floats grain = (Hash(ToInts(g.x), row, frame) - 0.5f) * amount;
         const Floats l = Luma(g.r, g.g, g.b);

@@ -60,10 +60,10 @@ ZORVANE_ALWAYS_INLINE void Across(const FieldValues<kCount>& starts, const Field
     for (int j = 0; j < kLanes; ++j) fraction[j] = static_cast<float>(j % kStep) / kStep;
     for (int k = 0; k < kCount; ++k) {
         constexpr auto at = SampleOf<kStep, kGroup>;
-        const Floats from =
-            __builtin_shufflevector(starts[k], next[k], at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7));
-        const Floats to = __builtin_shufflevector(starts[k], next[k], at(0) + 1, at(1) + 1, at(2) + 1, at(3) + 1,
-                                                  at(4) + 1, at(5) + 1, at(6) + 1, at(7) + 1);
+        const Floats from = lanes::Shuffle<at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)>(starts[k], next[k]);
+        const Floats to =
+            lanes::Shuffle<at(0) + 1, at(1) + 1, at(2) + 1, at(3) + 1, at(4) + 1, at(5) + 1, at(6) + 1, at(7) + 1>(
+                starts[k], next[k]);
         out[k] = from + (to - from) * fraction;
     }
 }

@@ -27,9 +27,10 @@ ZORVANE_LANE_CLONES void CompressionWarp(KernelSpan& s, const KernelParams& para
 {
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
-    const float keep = 1.0f / (1.0f + 0.2f * strength), perW = 1.0f / b.w, perH = 1.0f / b.h;
-    WarpGroups(s, [b, keep, perW, perH](Group& g) ZORVANE_LAMBDA_INLINE {
-        const Floats cu = (Truncate(g.u * perW) + 0.5f) * b.w, cv = (Truncate(g.v * perH) + 0.5f) * b.h;
+    const auto keep = Uniform(1.0f / (1.0f + 0.2f * strength)), perW = Uniform(1.0f / b.w), perH = Uniform(1.0f / b.h);
+    const auto bw = Uniform(b.w), bh = Uniform(b.h);
+    WarpGroups(s, [bw, bh, keep, perW, perH](Group& g) ZORVANE_LAMBDA_INLINE {
+        const Floats cu = (Truncate(g.u * perW) + 0.5f) * bw, cv = (Truncate(g.v * perH) + 0.5f) * bh;
         g.u = cu + (g.u - cu) * keep;
         g.v = cv + (g.v - cv) * keep;
     });
@@ -42,12 +43,14 @@ ZORVANE_LANE_CLONES void CompressionShade(KernelSpan& s, const KernelParams& par
     const float strength = UnpackParams<CompressionValues>(params).strength;
     const Blocks b = BlocksOf(s, strength);
     // Steps and their inverses, worked out here: divisions would stay inside the loop.
-    const float qy = 0.004f * strength, qc = 0.007f * strength, nudge = 0.005f * strength;
-    const float perY = 1.0f / qy, perC = 1.0f / qc, perW = 1.0f / b.w, perH = 1.0f / b.h;
+    const float stepY = 0.004f * strength, stepC = 0.007f * strength, rowsPer = 1.0f / b.h;
+    const auto qy = Uniform(stepY), qc = Uniform(stepC), nudge = Uniform(0.005f * strength);
+    const auto perY = Uniform(1.0f / stepY), perC = Uniform(1.0f / stepC), perW = Uniform(1.0f / b.w),
+               perH = Uniform(rowsPer);
     // The warp keeps each pixel in its block, so a span that starts and ends in one row of
     // blocks (any unrotated draw) lies wholly in it.
-    const float firstRow = std::trunc(s.v[0] * perH);
-    const bool oneRow = s.count > 0 && firstRow == std::trunc(s.v[s.count - 1] * perH);
+    const float firstRow = std::trunc(s.v[0] * rowsPer);
+    const bool oneRow = s.count > 0 && firstRow == std::trunc(s.v[s.count - 1] * rowsPer);
     const Floats rowTerm = Splat(firstRow * 0.3617f);
     ShadeGroups(s, [=](Group& g) ZORVANE_LAMBDA_INLINE {
         // A cheap per-block random value: the fraction of a fast-growing sine of the block index.
@@ -65,12 +68,13 @@ ZORVANE_LANE_CLONES void CompressionShade(KernelSpan& s, const KernelParams& par
 ZORVANE_LANE_CLONES void DistortionWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto d = UnpackParams<DistortionValues>(params);
-    const float ax = d.offsetX * 0.008f, ay = d.offsetY * 0.008f;
-    const float px = d.autoWaveX > 0.5f ? params.time * d.waveSpeed : 0.0f;
-    const float py = d.autoWaveY > 0.5f ? params.time * d.waveSpeed : 0.0f;
-    const float n = d.waves;
+    const auto ax = Uniform(d.offsetX * 0.008f), ay = Uniform(d.offsetY * 0.008f);
+    const auto px = Uniform(d.autoWaveX > 0.5f ? params.time * d.waveSpeed : 0.0f);
+    const auto py = Uniform(d.autoWaveY > 0.5f ? params.time * d.waveSpeed : 0.0f);
+    const float waves = d.waves;
+    const auto n = Uniform(waves);
     WarpGroupsSmooth<2>(
-        s, {1.7f + 2.1f * n, 3.3f * n + 1.3f},
+        s, {1.7f + 2.1f * waves, 3.3f * waves + 1.3f},
         [=](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
             return {ax * (0.7f * SinTurns(v * n + px) + 0.3f * SinTurns(v * (n * 2.3f) + u * 1.7f - px * 1.6f)),
                     ay *
@@ -86,7 +90,7 @@ ZORVANE_LANE_CLONES void DistortionWarp(KernelSpan& s, const KernelParams& param
 ZORVANE_LANE_CLONES void GrassWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<GrassValues>(params);
-    const float phase = params.time * values.speed * 0.5f, amplitude = 0.045f * values.bend;
+    const auto phase = Uniform(params.time * values.speed * 0.5f), amplitude = Uniform(0.045f * values.bend);
     WarpGroupsSmooth<1>(
         s, {26.0f, 2.0f},
         [phase, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<1> {
@@ -102,7 +106,7 @@ ZORVANE_LANE_CLONES void GrassWarp(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void HeatWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<HeatValues>(params);
-    const float rise = params.time * values.speed * 0.9f, amplitude = 0.0035f * values.heat;
+    const auto rise = Uniform(params.time * values.speed * 0.9f), amplitude = Uniform(0.0035f * values.heat);
     WarpGroupsSmooth<2>(
         s, {27.5f, 77.0f},
         [rise, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
@@ -119,10 +123,11 @@ ZORVANE_LANE_CLONES void HeatWarp(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void HeatShade(KernelSpan& s, const KernelParams& params)
 {
     const float warmth = 0.05f * UnpackParams<HeatValues>(params).heat;
-    ShadeGroups(s, [warmth](Group& g) ZORVANE_LAMBDA_INLINE {
-        g.r += warmth;
-        g.g += warmth * 0.3f;
-        g.b -= warmth * 0.6f;
+    const auto red = Uniform(warmth), green = Uniform(warmth * 0.3f), blue = Uniform(warmth * 0.6f);
+    ShadeGroups(s, [red, green, blue](Group& g) ZORVANE_LAMBDA_INLINE {
+        g.r += red;
+        g.g += green;
+        g.b -= blue;
     });
 }
 
@@ -130,7 +135,7 @@ ZORVANE_LANE_CLONES void HeatShade(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void LiquidWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
-    const float phase = params.time * values.speed, amplitude = 0.05f * values.heat;
+    const auto phase = Uniform(params.time * values.speed), amplitude = Uniform(0.05f * values.heat);
     WarpGroupsSmooth<2>(
         s, {5.8f, 6.1f},
         [phase, amplitude](Floats u, Floats v) ZORVANE_LAMBDA_INLINE -> FieldValues<2> {
@@ -147,7 +152,7 @@ ZORVANE_LANE_CLONES void LiquidWarp(KernelSpan& s, const KernelParams& params)
 ZORVANE_LANE_CLONES void LiquidShade(KernelSpan& s, const KernelParams& params)
 {
     const auto values = UnpackParams<LiquidValues>(params);
-    const float phase = params.time * values.speed, bright = 0.4f * values.value;
+    const auto phase = Uniform(params.time * values.speed), bright = Uniform(0.4f * values.value);
     // The waves are smooth; the thin lines come from the sharp step applied per pixel.
     ShadeGroupsSmooth<1>(
         s, {31.0f, 27.0f},
@@ -173,14 +178,14 @@ ZORVANE_ALWAYS_INLINE Floats Mirror(Floats t)
 ZORVANE_LANE_CLONES void ScrollZoomWarp(KernelSpan& s, const KernelParams& params)
 {
     const auto z = UnpackParams<ScrollZoomValues>(params);
-    const float inverse = 1.0f / std::max(z.zoom, 0.01f);
+    const auto inverse = Uniform(1.0f / std::max(z.zoom, 0.01f));
     // Scroll positions wrap every two sprites (one mirrored pair), so they stay precise.
     const auto scroll = [&](float offset, float automatic, float speed) {
         const double moved = automatic > 0.5f ? static_cast<double>(params.time) * speed * 0.01 : 0.0;
         return static_cast<float>(std::fmod(offset + moved, 2.0));
     };
-    const float sx = scroll(z.offsetX, z.autoScrollX, z.scrollSpeedX) + 0.5f;
-    const float sy = scroll(z.offsetY, z.autoScrollY, z.scrollSpeedY) + 0.5f;
+    const auto sx = Uniform(scroll(z.offsetX, z.autoScrollX, z.scrollSpeedX) + 0.5f);
+    const auto sy = Uniform(scroll(z.offsetY, z.autoScrollY, z.scrollSpeedY) + 0.5f);
     WarpGroups(s, [inverse, sx, sy](Group& g) ZORVANE_LAMBDA_INLINE {
         g.u = Mirror((g.u - 0.5f) * inverse + sx);
         g.v = Mirror((g.v - 0.5f) * inverse + sy);
