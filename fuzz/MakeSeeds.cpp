@@ -107,8 +107,22 @@ bool SessionFiles(const fs::path& dir)
     return ok;
 }
 
+// Shaped inputs (ShapedInput.hpp): the marker, then choices in the order ShapedPrefab makes them:
+// field count, each field and its number, the position, the text length, fan-out, self-references,
+// depth; a bundle's pictures follow: count, SVG or PNG, width, height, octaves.
+const std::vector<std::pair<const char*, Bytes>> kShapedPrefabs{
+    {"shaped-deep", {0, 0, 0, 0, 0, 0, 10}},
+    {"shaped-self-ten", {0, 0, 0, 0, 0, 10, 0}},
+    {"shaped-fan-out", {0, 0, 0, 0, 8, 0, 0}},
+    {"shaped-max-particles", {0, 1, 0, 10, 0, 0, 0, 0, 0}},
+    {"shaped-emission", {0, 2, 1, 17, 11, 1, 0, 0, 0, 0, 0}},
+    {"shaped-long-text", {0, 0, 0, 6, 0, 0, 0}},
+};
+
 bool SceneFiles(const fs::path& dir)
 {
+    bool shaped = true;
+    for (const auto& [name, bytes] : kShapedPrefabs) shaped &= Put(dir / name, bytes);
     bool ok = PutText(dir / "objects.json", R"({"name": "S", "objects": [
   {"name": "Main Camera", "position": [0, 0, -10],
    "components": [{"type": "Camera", "fields": {"isMain": true, "orthographicSize": 6.4, "backgroundColor": "#101018FF"}}]},
@@ -125,7 +139,7 @@ bool SceneFiles(const fs::path& dir)
    "overrides": {".": {"Image": {"size": [80, 40]}}}},
   {"prefab": "prefabs/ThemeOption/ThemeOption.json", "children": [{"name": "Extra"}]}
 ]})");
-    return ok;
+    return ok && shaped;
 }
 
 // The sample bundle, the same with its picture stored uncompressed, and one holding a nested
@@ -141,6 +155,10 @@ bool ThemeBundles(const fs::path& dir)
                        {"Outer/Outer.json", R"({"name": "Outer", "children": [{"prefab": "Inner/Inner.json",
                            "overrides": {".": {"active": true}}}]})"},
                        {"Inner/Inner.json", R"({"name": "Inner", "components": [{"type": "Image"}]})"}}));
+    for (const auto& [name, bytes] : kShapedPrefabs) ok &= Put(dir / name, bytes);
+    ok &= Put(dir / "shaped-pngs", {0, 0, 0, 0, 0, 0, 0, 6, 0, 3, 3, 0});
+    ok &= Put(dir / "shaped-turbulence", {0, 0, 0, 0, 0, 0, 0, 1, 1, 6, 6, 0});
+    ok &= Put(dir / "shaped-octaves", {0, 0, 0, 0, 0, 0, 0, 1, 1, 2, 2, 5});
     return ok;
 }
 

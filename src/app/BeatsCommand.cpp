@@ -10,13 +10,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zorvane::app {
 namespace {
@@ -44,31 +50,52 @@ bool ParseBands(const char* line, Bands& bands)
     return count == bands.size();
 }
 
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 // One line of 12 comma-separated numbers per frame, handed on as it is read; false with
-// `error` naming the line.
+// `error` naming the line. Only a regular file is read: a FIFO or a device could block or never end.
 bool ReadBandsCsv(const std::string& path, const std::function<void(const Bands&)>& onFrame, std::string& error)
 {
-    std::ifstream in(path);
-    if (!in) {
-        error = "bands file " + path + ": cannot be opened";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0) {
+        error = "bands file " + path + ": cannot be opened: " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
         return false;
     }
-    std::vector<char> line(static_cast<size_t>(kMaxCsvLineBytes) + 1);
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "bands file " + path + ": not a regular file";
+        return false;
+    }
+    const std::unique_ptr<std::FILE, FileClose> in(::fdopen(fd, "r"));
+    if (!in) {
+        ::close(fd);
+        error = "bands file " + path + ": cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    std::vector<char> line(static_cast<size_t>(kMaxCsvLineBytes) + 2);
     for (int number = 1;; ++number) {
-        in.getline(line.data(), static_cast<std::streamsize>(line.size()));
-        if (in.bad()) {
-            error = "bands file " + path + ": cannot be read";
-            return false;
+        if (!std::fgets(line.data(), static_cast<int>(line.size()), in.get())) {
+            if (std::ferror(in.get())) {
+                error = "bands file " + path + ": cannot be read";
+                return false;
+            }
+            return true;
         }
-        if (in.fail()) {
-            if (in.eof() && in.gcount() == 0) return true;
+        std::string_view text(line.data());
+        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        else if (text.size() > static_cast<size_t>(kMaxCsvLineBytes)) {
             error = "bands file " + path + ": line " + std::to_string(number) + " is longer than " +
                     std::to_string(kMaxCsvLineBytes) + " bytes";
             return false;
         }
-        if (line[0] == '\0' || std::string_view(line.data()) == "\r") continue;
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        if (text.empty()) continue;
         Bands bands{};
-        if (!ParseBands(line.data(), bands)) {
+        if (!ParseBands(std::string(text).c_str(), bands)) {
             error = "bands file " + path + ": line " + std::to_string(number) + " needs 12 numbers";
             return false;
         }

@@ -1,9 +1,13 @@
 #include "app/BundleCommand.hpp"
 
+#include "engine/core/SceneReader.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 #include "platform/file/MoveFile.hpp"
 #include "platform/file/OwnedName.hpp"
 #include "platform/file/RemoveOnSignal.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/net/ThemeBundle.hpp"
+#include "zorvane/ModuleTypes.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +43,30 @@ private:
     platform::RemoveOnSignal m_removal;
 };
 
+// Builds each object's prefab as the loader will, refusing what it would refuse or only half read
+// (nesting, object count, a number out of range) and what would cost past the particle budget.
+std::string PrefabProblem(const std::string& folder, const platform::BundleManifest& manifest)
+{
+    RegisterModuleTypes();
+    // What the loader would log is summed up by the refusal; nothing else is said.
+    const platform::Log::Sink previous = platform::Log::SetSink(nullptr);
+    std::string problem;
+    for (const auto& [name, prefab] : manifest.objects) {
+        std::string error;
+        const std::unique_ptr<engine::GameObject> object =
+            engine::SceneReader::CheckPrefabFile(folder + "/" + prefab, error, folder);
+        if (!object) problem = "the prefab of \"" + name + "\": " + error;
+        else if (std::string over = engine::ParticleBudgetProblem(*object); !over.empty())
+            problem = "the prefab of \"" + name + "\": " + over;
+        if (!problem.empty()) break;
+    }
+    platform::Log::SetSink(previous);
+    const std::string prefix = folder + "/";
+    for (size_t at = problem.find(prefix); at != std::string::npos; at = problem.find(prefix))
+        problem.erase(at, prefix.size());
+    return problem;
+}
+
 } // namespace
 
 bool CheckBundleFile(const std::string& path, std::string& summary, std::string& error)
@@ -57,7 +85,8 @@ bool CheckBundleFile(const std::string& path, std::string& summary, std::string&
     }
     std::string why;
     const auto manifest = platform::CheckBundleFolder(folder, why, false);
-    if (!manifest) {
+    if (manifest) why = PrefabProblem(folder, *manifest);
+    if (!manifest || !why.empty()) {
         error = path + ": refused: " + why;
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zorvane/launch/TextLimits.hpp"
+
 #include <cmath>
 #include <string>
 

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -31,8 +32,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace zorvane::app {
@@ -121,22 +122,33 @@ struct PictureProblem {
     bool outOfMemory = false;
 };
 
-// Loads every picture (small, in parallel) to refuse one that will not load before the run.
+// Loads every picture, small, to refuse one that will not load before the run; a few at a time, so
+// the memory and threads it takes do not grow with the count. The first bad one in the list is
+// named, unless the memory ran out on another.
 PictureProblem PhotoProblem(const std::vector<Picture>& pictures)
 {
-    std::vector<std::future<PictureProblem>> checks;
-    for (const Picture& picture : pictures)
-        checks.push_back(std::async(std::launch::async, [picture]() -> PictureProblem {
+    constexpr size_t kCheckers = 4;
+    std::vector<PictureProblem> problems(pictures.size());
+    std::atomic<size_t> next{0};
+    const auto check = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            const Picture& picture = pictures[i];
             const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
-            if (result.image) return {};
+            if (result.image) continue;
             if (result.outOfMemory)
-                return {"out of memory while checking " + picture.what + " " + picture.path + " (the file may be fine)",
-                        true};
-            return {picture.what + " " + picture.path + ": " + result.error};
-        }));
+                problems[i] = {"out of memory while checking " + picture.what + " " + picture.path +
+                                   " (the file may be fine)",
+                               true};
+            else problems[i] = {picture.what + " " + picture.path + ": " + result.error};
+        }
+    };
+    std::vector<std::thread> checkers;
+    for (size_t k = 1; k < std::min(kCheckers, pictures.size()); ++k) checkers.emplace_back(check);
+    check();
+    for (std::thread& checker : checkers) checker.join();
     PictureProblem problem;
-    for (auto& check : checks)
-        if (PictureProblem p = check.get(); problem.text.empty() || (p.outOfMemory && !problem.outOfMemory))
+    for (PictureProblem& p : problems)
+        if (!p.text.empty() && (problem.text.empty() || (p.outOfMemory && !problem.outOfMemory)))
             problem = std::move(p);
     return problem;
 }
@@ -381,6 +393,14 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& wo
     if (problem.empty()) problem = TextProblem(options);
     if (problem.empty() && (!options.text1.empty() || !options.text2.empty()) && options.intro.empty())
         problem = "--text1 and --text2 are the intro's lines: they need --intro NAME";
+    for (const auto& [flag, text] : {std::pair{"--profile-name", &options.profileName},
+                                     {"--caption", &options.caption},
+                                     {"--text1", &options.text1},
+                                     {"--text2", &options.text2}})
+        if (problem.empty()) {
+            if (std::string tooLong = TextLengthProblem(*text, kMaxDrawnTextChars); !tooLong.empty())
+                problem = std::string(flag) + " " + tooLong;
+        }
     if (problem.empty() && !options.cuts.empty() && !ParsePhotoCuts(options.cuts))
         problem = "--cuts takes fixed, beats or beats:N (N from 1 to " + std::to_string(kMostBeatsPerPhoto) + ")";
     // The host always sends the theme the person picked; its picker starts on Lovely Rain.

@@ -56,6 +56,8 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
     if (j.contains("text")) {
         if (!j["text"].is_string()) return "\"text\" must be a text";
         entry.text = j["text"].get<std::string>();
+        if (std::string problem = TextLengthProblem(*entry.text, kMaxDrawnTextChars); !problem.empty())
+            return "\"text\" " + problem;
     }
     if (j.contains("message")) {
         const json& m = j["message"];
@@ -65,6 +67,9 @@ std::string ParseEntry(const json& j, SessionEntry& entry)
         if (m.contains("text")) {
             if (!m["text"].is_string()) return "\"message.text\" must be a text";
             entry.text = m["text"].get<std::string>();
+            if (entry.text->size() > kMaxPathBytes)
+                return "\"message.text\" is " + std::to_string(entry.text->size()) + " bytes long, over the limit of " +
+                       std::to_string(kMaxPathBytes);
         }
     } else if (j.contains("call")) {
         entry.kind = SessionEntry::Kind::Call;

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileInputs, ::testing::Values(
     HostileCase{"SnapshotAtEndless", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "1e9", "-o", i.dir + "/f.png"}; }, 2, "--at: 1e9 " + kRange3600},
     HostileCase{"SnapshotOntoAFifo", [](const Inputs& i) { return Args{"snapshot", "--launch", i.launch, "--at", "0.1", "-o", i.fifo + ".png"}; }, 2, "cannot write '<fifo>.png': not a regular file; it is left as it is"},
     HostileCase{"RunSecondsNan", [](const Inputs& i) { return Args{"run", "--launch", i.launch, "--seconds", "nan"}; }, 2, "--seconds: nan must be a finite number"},
-    HostileCase{"BandsFromDevZero", [](const Inputs&) { return Args{"beats", "--bands-csv", "/dev/zero"}; }, 2, "bands file /dev/zero: line 1 is longer than 4096 bytes"},
+    HostileCase{"BandsFromDevZero", [](const Inputs&) { return Args{"beats", "--bands-csv", "/dev/zero"}; }, 2, "bands file /dev/zero: not a regular file"},
     HostileCase{"SongFifo", [](const Inputs& i) { return Args{"beats", i.fifo}; }, 2, "'<fifo>' is not a regular file"},
     HostileCase{"SongFolder", [](const Inputs& i) { return Args{"beats", i.dir}; }, 2, "'<dir>' is not a regular file"},
     HostileCase{"EffectsPhotoFifo", [](const Inputs& i) { return Args{"effects", i.fifo, "-o", i.dir + "/sheet.png"}; }, 2, "cannot read the photo '<fifo>': not a regular file"},

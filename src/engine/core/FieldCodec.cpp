@@ -2,9 +2,44 @@
 
 #include "engine/core/Registry.hpp"
 
+#include <cmath>
 #include <cstdlib>
+#include <sstream>
+#include <vector>
 
 namespace zorvane::engine {
+namespace {
+
+std::string NumberText(double value)
+{
+    std::ostringstream text;
+    text.precision(15);
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+std::string NumberRangeProblem(const nlohmann::json& value, NumberRange range)
+{
+    std::vector<const nlohmann::json*> pending{&value};
+    while (!pending.empty()) {
+        const nlohmann::json* node = pending.back();
+        pending.pop_back();
+        if (node->is_structured()) {
+            for (const auto& item : *node) pending.push_back(&item);
+            continue;
+        }
+        if (node->is_string() && node->get_ref<const std::string&>().size() > kMaxFieldTextBytes)
+            return "holds a text of " + std::to_string(node->get_ref<const std::string&>().size()) +
+                   " bytes, over the limit of " + std::to_string(kMaxFieldTextBytes);
+        if (!node->is_number()) continue;
+        const double number = node->get<double>();
+        if (std::isfinite(number) && number >= range.low && number <= range.high) continue;
+        return "is " + node->dump() + ", outside " + NumberText(range.low) + " to " + NumberText(range.high);
+    }
+    return {};
+}
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t count)
 {

@@ -31,7 +31,23 @@ public:
     virtual void Defer(std::function<void()> resolve) = 0;
     virtual void Error(const std::string& message) = 0;
     [[nodiscard]] virtual SpritePtr LoadSprite(std::string_view name) = 0;
+    // A number or text outside its range: logged with the default kept, or the read refused for it.
+    virtual void OutOfRange(const std::string& message) { Error(message + "; the default is kept"); }
 };
+
+// The range every number a scene, prefab or bundle sets must lie in; each number of a field's value
+// (a vector's parts, a list's items) is checked. Fields that drive cost name tighter ranges.
+struct NumberRange {
+    double low = -1e6;
+    double high = 1e6;
+};
+inline constexpr NumberRange kDefaultNumberRange{};
+// Texts in a field's value (a label's text, a sprite's name): drawn texts must stay short to shape.
+inline constexpr size_t kMaxFieldTextBytes = 4096;
+
+// Empty when every number in `value` is finite and within `range` and every text within
+// kMaxFieldTextBytes, else what is wrong.
+[[nodiscard]] std::string NumberRangeProblem(const nlohmann::json& value, NumberRange range);
 
 // How a field of type T reads its scene value. Specialise for new field types.
 template <class T, class Enable = void>

@@ -24,6 +24,7 @@ struct Operation {
 
 struct FieldInfo {
     std::function<bool(Component&, const nlohmann::json&, SceneContext&)> read;
+    NumberRange range; // checked before `read`
 };
 
 // What the engine knows of a component type: how to make one, which fields a scene may
@@ -50,11 +51,12 @@ public:
     TypeBuilder& Base();
 
     template <class M>
-    TypeBuilder& Field(const char* name, M T::*member)
+    TypeBuilder& Field(const char* name, M T::*member, NumberRange range = kDefaultNumberRange)
     {
         m_info.fields[name] = FieldInfo{[member](Component& c, const nlohmann::json& j, SceneContext& ctx) {
-            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
-        }};
+                                            return FieldCodec<M>::Read(j, static_cast<T&>(c).*member, ctx);
+                                        },
+                                        range};
         return *this;
     }
 

@@ -7,7 +7,14 @@
 #include "engine/render/SpriteAssets.hpp"
 #include "platform/json/JsonFile.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace zorvane::engine {
 namespace {
@@ -16,6 +23,23 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr int kMaxPrefabDepth = 16; // a prefab that names itself would otherwise never end
+
+// How deep the objects of one file nest below `base` levels, past `limit`: the first depth over it,
+// or 0. A walk with its own stack, so no file can nest deep enough to overflow ours.
+int DepthOver(const json& root, int base, int limit)
+{
+    std::vector<std::pair<const json*, int>> pending{{&root, base + 1}};
+    while (!pending.empty()) {
+        const auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit) return depth;
+        if (!node->is_object()) continue;
+        const auto children = node->find("children");
+        if (children == node->end() || !children->is_array()) continue;
+        for (const json& child : *children) pending.emplace_back(&child, depth + 1);
+    }
+    return 0;
+}
 
 bool InsideFolder(const std::string& relative)
 {
@@ -31,11 +55,27 @@ bool IsObjectKey(const std::string& key)
     return key == "active" || key == "position" || key == "scale" || key == "rotation";
 }
 
+// What one read shares across the prefabs it expands: the object count against its bound, the first
+// bound crossed (which refuses the whole read), and each prefab file parsed once.
+struct SharedRead {
+    int objects = 0;
+    std::set<std::string> sprites; // of prefab folders, each counted once with the size it is drawn at
+    std::uint64_t spritePixels = 0;
+    bool saidTooDeep = false;
+    std::string limitError;
+    std::map<std::string, std::shared_ptr<const json>> prefabs;
+    // Out-of-range numbers refuse the read too (a bundle's check), instead of keeping the default.
+    bool strictNumbers = false;
+    std::string numberError;
+};
+
 struct ReaderSetup {
     std::string origin;
     std::string rootDirectory;   // where prefab paths start
     std::string prefabDirectory; // set while reading a prefab: its sprites and its root for paths
-    int depth = 0;
+    int depth = 0;               // prefabs this one is nested in
+    int level = 0;               // objects this file's roots are nested in, prefab boundaries included
+    SharedRead* shared = nullptr;
 };
 
 class Reader final : public SceneContext {
@@ -59,6 +99,27 @@ public:
     }
     void Defer(std::function<void()> resolve) override { m_deferred.push_back(std::move(resolve)); }
     void Error(const std::string& message) override { Debug::Log("Scene " + m_setup.origin + ": " + message); }
+    void OutOfRange(const std::string& message) override
+    {
+        Error(message + "; the default is kept");
+        if (m_setup.shared->strictNumbers && m_setup.shared->numberError.empty())
+            m_setup.shared->numberError = m_setup.origin + ": " + message;
+    }
+    // Past a bound the whole read is refused; only the first is logged.
+    void Limit(const std::string& message)
+    {
+        if (!m_setup.shared->limitError.empty()) return;
+        m_setup.shared->limitError = m_setup.origin + ": " + message;
+        Error(message);
+    }
+    [[nodiscard]] bool Stopped() const { return !m_setup.shared->limitError.empty(); }
+    // Objects nested deeper than the bound, counted from this file's roots; checked before building.
+    bool CheckDepth(const json& document)
+    {
+        if (DepthOver(document, m_setup.level, SceneReader::kMaxObjectDepth) == 0) return true;
+        Limit("objects nested more than " + std::to_string(SceneReader::kMaxObjectDepth) + " deep");
+        return false;
+    }
     SpritePtr LoadSprite(std::string_view name) override;
 
     void ResolveAll()
@@ -71,7 +132,7 @@ public:
     // Paths in an in-memory prefab are relative to its root, as in a prefab file.
     void TreatAsPrefab() { m_prefabRoot = true; }
 
-    std::unique_ptr<GameObject> Build(const json& node, const std::string& where);
+    std::unique_ptr<GameObject> Build(const json& node, const std::string& where, int level = 0);
 
     std::vector<GameObject*> roots;
 
@@ -80,8 +141,10 @@ private:
     void ReadTransform(const json& node, GameObject& object, const std::string& where);
     void ReadComponent(const json& node, GameObject& object, const std::string& where);
     void ReadFields(const json& fields, Component& component, const TypeInfo& type, const std::string& where);
-    void ReadContent(const json& node, GameObject& object, const std::string& where);
-    std::unique_ptr<GameObject> BuildInstance(const json& node, const std::string& parentPath);
+    void ReadContent(const json& node, GameObject& object, const std::string& where, int level);
+    std::unique_ptr<GameObject> BuildInstance(const json& node, const std::string& parentPath, int level);
+    std::shared_ptr<const json> ReadPrefab(const fs::path& file, std::string& error);
+    bool NumbersInRange(const json& value, const std::string& where);
     void ApplyOverrides(const json& overrides, GameObject& root, const std::string& where);
 
     ReaderSetup m_setup;
@@ -98,6 +161,15 @@ SpritePtr Reader::LoadSprite(std::string_view name)
         if (InsideFolder(file) && fs::is_regular_file(fs::path(m_setup.prefabDirectory) / file, ec))
             sprite = LoadSpriteAsset(m_setup.prefabDirectory, name,
                                      Engine::TryCurrent() ? Engine::TryCurrent()->ArtScale() : 1.0f);
+        // "x.svg@WxH" draws the picture at any size: a prefab's pictures are budgeted as drawn.
+        if (sprite && sprite->texture &&
+            m_setup.shared->sprites.insert(m_setup.prefabDirectory + "/" + std::string(name)).second) {
+            m_setup.shared->spritePixels += static_cast<std::uint64_t>(std::max(sprite->texture->width, 0)) *
+                                            static_cast<std::uint64_t>(std::max(sprite->texture->height, 0));
+            if (m_setup.shared->spritePixels > SceneReader::kMaxSpritePixels)
+                Limit("its pictures, at the sizes its sprites draw them, are more than " +
+                      std::to_string(SceneReader::kMaxSpritePixels) + " pixels together");
+        }
     }
     if (!sprite) {
         const Engine* engine = Engine::TryCurrent();
@@ -114,9 +186,19 @@ void Reader::ReadActive(const json& node, GameObject& object, const std::string&
     else Error(where + ": \"active\" must be true or false");
 }
 
+bool Reader::NumbersInRange(const json& value, const std::string& where)
+{
+    const std::string problem = NumberRangeProblem(value, kDefaultNumberRange);
+    if (problem.empty()) return true;
+    OutOfRange(where + " " + problem);
+    return false;
+}
+
 void Reader::ReadTransform(const json& node, GameObject& object, const std::string& where)
 {
     Vec3 v;
+    for (const char* key : {"position", "scale", "rotation"})
+        if (node.contains(key) && !NumbersInRange(node[key], where + ": \"" + key + "\"")) return;
     if (node.contains("position")) {
         if (ReadFloats(node["position"], &v.x, 3)) object.SetLocalPosition(v);
         else Error(where + ": position must be [x, y, z]");
@@ -141,6 +223,8 @@ void Reader::ReadFields(const json& fields, Component& component, const TypeInfo
     for (const auto& [key, value] : fields.items()) {
         const FieldInfo* field = type.FindField(key);
         if (!field) Error(where + ": unknown field '" + key + "'");
+        else if (const std::string problem = NumberRangeProblem(value, field->range); !problem.empty())
+            OutOfRange(where + ": field '" + key + "' " + problem);
         else if (!field->read(component, value, *this))
             Error(where + ": field '" + key + "' has a value of the wrong type");
     }
@@ -168,7 +252,7 @@ void Reader::ReadComponent(const json& node, GameObject& object, const std::stri
     }
 }
 
-void Reader::ReadContent(const json& node, GameObject& object, const std::string& where)
+void Reader::ReadContent(const json& node, GameObject& object, const std::string& where, int level)
 {
     ReadActive(node, object, where);
     ReadTransform(node, object, where);
@@ -180,18 +264,30 @@ void Reader::ReadContent(const json& node, GameObject& object, const std::string
     if (node.contains("children")) {
         if (!node["children"].is_array()) Error(where + ": \"children\" must be an array");
         else
-            for (const auto& c : node["children"])
-                if (auto child = Build(c, where)) object.AddChild(std::move(child));
+            for (const auto& c : node["children"]) {
+                if (Stopped()) break;
+                if (auto child = Build(c, where, level + 1)) object.AddChild(std::move(child));
+            }
     }
 }
 
-std::unique_ptr<GameObject> Reader::Build(const json& node, const std::string& parentPath)
+std::unique_ptr<GameObject> Reader::Build(const json& node, const std::string& parentPath, int level)
 {
+    if (Stopped()) return nullptr;
     if (!node.is_object()) {
         Error(parentPath + ": an object must be a JSON object");
         return nullptr;
     }
-    if (node.contains("prefab")) return BuildInstance(node, parentPath);
+    // Depth was checked before the file was built; this guards in-memory trees as well.
+    if (m_setup.level + level >= SceneReader::kMaxObjectDepth) {
+        Limit("objects nested more than " + std::to_string(SceneReader::kMaxObjectDepth) + " deep");
+        return nullptr;
+    }
+    if (++m_setup.shared->objects > SceneReader::kMaxObjects) {
+        Limit("more than " + std::to_string(SceneReader::kMaxObjects) + " objects, prefabs expanded");
+        return nullptr;
+    }
+    if (node.contains("prefab")) return BuildInstance(node, parentPath, level);
     std::string name = "GameObject";
     if (node.contains("name")) {
         if (node["name"].is_string()) name = node["name"].get<std::string>();
@@ -200,11 +296,25 @@ std::unique_ptr<GameObject> Reader::Build(const json& node, const std::string& p
     auto object = std::make_unique<GameObject>(std::move(name));
     const std::string where = parentPath.empty() ? object->name : parentPath + "/" + object->name;
     if (parentPath.empty()) roots.push_back(object.get());
-    ReadContent(node, *object, where);
+    ReadContent(node, *object, where, level);
     return object;
 }
 
-std::unique_ptr<GameObject> Reader::BuildInstance(const json& node, const std::string& parentPath)
+std::shared_ptr<const json> Reader::ReadPrefab(const fs::path& file, std::string& error)
+{
+    auto& cached = m_setup.shared->prefabs[file.string()];
+    if (!cached) {
+        std::optional<json> document = platform::ReadJsonFile(file.string(), error);
+        if (!document) {
+            m_setup.shared->prefabs.erase(file.string());
+            return nullptr;
+        }
+        cached = std::make_shared<const json>(std::move(*document));
+    }
+    return cached;
+}
+
+std::unique_ptr<GameObject> Reader::BuildInstance(const json& node, const std::string& parentPath, int level)
 {
     const json& prefab = node["prefab"];
     const std::string relative = prefab.is_string() ? prefab.get<std::string>() : std::string();
@@ -214,19 +324,24 @@ std::unique_ptr<GameObject> Reader::BuildInstance(const json& node, const std::s
         return nullptr;
     }
     if (m_setup.depth >= kMaxPrefabDepth) {
-        Error(label + ": prefabs nested too deep");
+        // Said once a read: a prefab that lists itself meets this bound at every leaf.
+        if (!std::exchange(m_setup.shared->saidTooDeep, true)) Error(label + ": prefabs nested too deep");
         return nullptr;
     }
     const fs::path file = fs::path(m_setup.rootDirectory) / relative;
     std::string error;
-    const std::optional<json> document = platform::ReadJsonFile(file.string(), error);
+    const std::shared_ptr<const json> document = ReadPrefab(file, error);
     if (!document) {
         Error(label + ": " + error);
         return nullptr;
     }
-    Reader inner({file.string(), m_setup.rootDirectory, file.parent_path().string(), m_setup.depth + 1});
+    Reader inner({file.string(), m_setup.rootDirectory, file.parent_path().string(), m_setup.depth + 1,
+                  m_setup.level + level, m_setup.shared});
+    if (!inner.CheckDepth(*document)) return nullptr;
+    // The instance itself was counted; the prefab's root stands for it.
+    --m_setup.shared->objects;
     std::unique_ptr<GameObject> object = inner.Build(*document, "");
-    if (!object) return nullptr;
+    if (!object || Stopped()) return nullptr;
     inner.ResolveAll();
 
     if (node.contains("name")) {
@@ -235,7 +350,7 @@ std::unique_ptr<GameObject> Reader::BuildInstance(const json& node, const std::s
     }
     const std::string where = parentPath.empty() ? object->name : parentPath + "/" + object->name;
     if (parentPath.empty()) roots.push_back(object.get());
-    ReadContent(node, *object, where);
+    ReadContent(node, *object, where, level);
     if (node.contains("overrides")) ApplyOverrides(node["overrides"], *object, where);
     return object;
 }
@@ -300,24 +415,36 @@ std::unique_ptr<Scene> SceneReader::Read(const json& document, const std::string
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(name.get<std::string>());
-    Reader reader({origin, rootDirectory.empty() ? DefaultRootDirectory() : rootDirectory, {}, 0});
-    for (const auto& node : document["objects"])
+    SharedRead shared;
+    Reader reader({origin, rootDirectory.empty() ? DefaultRootDirectory() : rootDirectory, {}, 0, 0, &shared});
+    for (const auto& node : document["objects"]) {
+        if (!reader.CheckDepth(node)) break;
         if (auto object = reader.Build(node, "")) scene->AddRoot(std::move(object));
+    }
+    if (!shared.limitError.empty()) {
+        error = "Scene " + shared.limitError;
+        return nullptr;
+    }
     reader.ResolveAll();
     return scene;
 }
 
 std::unique_ptr<GameObject> SceneReader::Instantiate(const json& object, const std::string& origin)
 {
-    Reader reader({origin, DefaultRootDirectory(), {}, 0});
+    SharedRead shared;
+    Reader reader({origin, DefaultRootDirectory(), {}, 0, 0, &shared});
     reader.TreatAsPrefab();
+    if (!reader.CheckDepth(object)) return nullptr;
     auto root = reader.Build(object, "");
+    if (!shared.limitError.empty()) return nullptr;
     reader.ResolveAll();
     return root;
 }
 
-std::unique_ptr<GameObject> SceneReader::InstantiateFile(const std::string& path, std::string& error,
-                                                         const std::string& rootDirectory)
+namespace {
+
+std::unique_ptr<GameObject> BuildPrefabFile(const std::string& path, std::string& error,
+                                            const std::string& rootDirectory, bool strict)
 {
     const std::optional<json> document = platform::ReadJsonFile(path, error);
     if (!document) return nullptr;
@@ -326,14 +453,34 @@ std::unique_ptr<GameObject> SceneReader::InstantiateFile(const std::string& path
         error = path + ": a prefab must be one JSON object";
         return nullptr;
     }
-    Reader reader({path, rootDirectory.empty() ? folder : rootDirectory, folder, 0});
-    auto root = reader.Build(*document, "");
+    SharedRead shared;
+    shared.strictNumbers = strict;
+    Reader reader({path, rootDirectory.empty() ? folder : rootDirectory, folder, 0, 0, &shared});
+    std::unique_ptr<GameObject> root = reader.CheckDepth(*document) ? reader.Build(*document, "") : nullptr;
+    if (!shared.limitError.empty() || !shared.numberError.empty()) {
+        error = shared.limitError.empty() ? shared.numberError : shared.limitError;
+        return nullptr;
+    }
     if (!root) {
         error = path + ": not a prefab";
         return nullptr;
     }
     reader.ResolveAll();
     return root;
+}
+
+} // namespace
+
+std::unique_ptr<GameObject> SceneReader::InstantiateFile(const std::string& path, std::string& error,
+                                                         const std::string& rootDirectory)
+{
+    return BuildPrefabFile(path, error, rootDirectory, false);
+}
+
+std::unique_ptr<GameObject> SceneReader::CheckPrefabFile(const std::string& path, std::string& error,
+                                                         const std::string& rootDirectory)
+{
+    return BuildPrefabFile(path, error, rootDirectory, true);
 }
 
 } // namespace zorvane::engine

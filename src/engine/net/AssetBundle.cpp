@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneReader.hpp"
+#include "engine/particles/ParticleSystem.hpp"
 #include "platform/net/BundleDownload.hpp"
 
 #include <filesystem>
@@ -26,7 +27,12 @@ std::unique_ptr<GameObject> AssetBundle::LoadAsset(const std::string& name, std:
     }
     const std::string prefab = (std::filesystem::path(m_folder) / found->second).string();
     std::unique_ptr<GameObject> object = SceneReader::InstantiateFile(prefab, error, m_folder);
-    if (object) m_loadedObjects.emplace_back(object.get());
+    if (!object) return nullptr;
+    if (std::string over = ParticleBudgetProblem(*object); !over.empty()) {
+        error = found->second + ": " + over;
+        return nullptr;
+    }
+    m_loadedObjects.emplace_back(object.get());
     return object;
 }
 

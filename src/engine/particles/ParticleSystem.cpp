@@ -231,7 +231,7 @@ void ParticleSystem::Reflect()
 {
     using PS = ParticleSystem;
     Registry::Define<PS>("ParticleSystem")
-        .Field("emissionRate", &PS::emissionRate)
+        .Field("emissionRate", &PS::emissionRate, {kDefaultNumberRange.low, kMaxEmissionRate}) // below 0 emits none
         .Field("bursts", &PS::bursts)
         .Field("duration", &PS::duration)
         .Field("looping", &PS::looping)
@@ -252,12 +252,38 @@ void ParticleSystem::Reflect()
         .Field("gravity", &PS::gravity)
         .Field("simulationSpeed", &PS::simulationSpeed)
         .Field("speedModifier", &PS::speedModifier)
-        .Field("maxParticles", &PS::maxParticles)
+        .Field("maxParticles", &PS::maxParticles, {0.0, static_cast<double>(kMaxParticlesPerSystem)})
         .Field("sprite", &PS::sprite)
         .Field("sortingOrder", &PS::sortingOrder)
         .Op("Play", &PS::Play)
         .Op("Stop", &PS::Stop)
         .Op("Clear", &PS::Clear);
+}
+
+std::string ParticleBudgetProblem(const GameObject& root)
+{
+    double particles = 0.0;
+    double emission = 0.0;
+    std::vector<const GameObject*> pending{&root};
+    while (!pending.empty()) {
+        const GameObject* object = pending.back();
+        pending.pop_back();
+        for (const ParticleSystem* system : object->GetComponents<ParticleSystem>()) {
+            particles += std::max(system->maxParticles, 0);
+            emission += std::max(system->emissionRate, 0.0f);
+            for (const Vec2& burst : system->bursts)
+                emission += std::max(burst.y, 0.0f) / std::max(system->duration, 0.01f);
+        }
+        for (const auto& child : object->Children()) pending.push_back(child.get());
+    }
+    if (particles > kMaxParticlesPerObject)
+        return "its particle systems keep up to " + std::to_string(static_cast<long long>(particles)) +
+               " particles, over the budget of " + std::to_string(kMaxParticlesPerObject);
+    if (emission > kMaxEmissionPerObject)
+        return "its particle systems emit " + std::to_string(static_cast<long long>(emission)) +
+               " particles a second, over the budget of " +
+               std::to_string(static_cast<long long>(kMaxEmissionPerObject));
+    return {};
 }
 
 } // namespace zorvane::engine

@@ -7,6 +7,7 @@
 #include "engine/ui/Sprite.hpp"
 
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zorvane::engine {
@@ -103,5 +104,15 @@ private:
     double m_emitCarry = 0.0;          // fraction of a particle owed by the rate
     bool m_playing = false;
 };
+
+// Bounds of what particles may cost: per system (ranges of its fields) and per theme object, all
+// its systems together (a bundle's object over them is refused before it is drawn).
+inline constexpr int kMaxParticlesPerSystem = 100000;
+inline constexpr double kMaxEmissionRate = 100000.0; // particles per second
+inline constexpr int kMaxParticlesPerObject = 100000;
+inline constexpr double kMaxEmissionPerObject = 100000.0; // rates and bursts (spread over their cycle)
+
+// Empty when the particle systems in `root`'s tree stay within the budget, else why not.
+[[nodiscard]] std::string ParticleBudgetProblem(const GameObject& root);
 
 } // namespace zorvane::engine

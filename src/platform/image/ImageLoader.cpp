@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <webp/decode.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -152,6 +155,37 @@ ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide)
     } catch (const std::exception& e) {
         return {std::nullopt, std::string("loading failed: ") + e.what()};
     }
+}
+
+ImageSize ReadImageSize(std::span<const uint8_t> bytes)
+{
+    ImageSize size;
+    const auto be32 = [&](size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    switch (DetectImageFormat(bytes)) {
+    case ImageFormat::Png: {
+        // The first chunk must be IHDR: its width and height open its data.
+        static constexpr std::uint8_t kIhdr[] = {'I', 'H', 'D', 'R'};
+        if (bytes.size() < 24 || !std::equal(kIhdr, kIhdr + 4, bytes.begin() + 12) || be32(16) > 0x7fffffffu ||
+            be32(20) > 0x7fffffffu) {
+            size.error = "PNG: no readable IHDR chunk";
+            break;
+        }
+        size.width = static_cast<int>(be32(16));
+        size.height = static_cast<int>(be32(20));
+        break;
+    }
+    case ImageFormat::Jpeg: static_cast<void>(ReadJpegSize(bytes, size.width, size.height, size.error)); break;
+    case ImageFormat::Webp:
+        if (!WebPGetInfo(bytes.data(), bytes.size(), &size.width, &size.height))
+            size.error = "WebP: no readable header";
+        break;
+    case ImageFormat::Heif:
+    case ImageFormat::Unknown: size.error = "not a PNG, JPEG or WebP file"; break;
+    }
+    return size;
 }
 
 ImageLoadResult LoadImageFile(const std::string& path, int maxSide)

@@ -26,4 +26,13 @@ struct ImageLoadResult {
 // The same as LoadImageFile, for an image already in memory (a download).
 [[nodiscard]] ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide);
 
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+    std::string error; // why the size is unknown
+};
+// A picture's declared size read from its headers, nothing decoded: PNG, JPEG and WebP (what a
+// theme bundle holds). `bytes` holds the file, or at least its headers.
+[[nodiscard]] ImageSize ReadImageSize(std::span<const uint8_t> bytes);
+
 } // namespace zorvane::platform

@@ -217,6 +217,18 @@ DecodeResult Decode(std::span<const uint8_t> head, int fd, int maxSide)
 
 } // namespace
 
+bool ReadJpegSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error)
+{
+    JpegSession session(bytes, -1);
+    if (!TryReadHeader(session.Info(), session.Errors(), session.Source(), session.Progress())) {
+        error = session.Failure().error;
+        return false;
+    }
+    width = static_cast<int>(session.Info()->image_width);
+    height = static_cast<int>(session.Info()->image_height);
+    return true;
+}
+
 int JpegScaleEighths(int width, int height, int maxSide)
 {
     const int64_t longer = std::max(width, height);

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace zorvane::platform {
 
 // The smallest M in 1..8 for which libjpeg-turbo's M/8 scaled decode still has its longer side
 // at least maxSide (8 when nothing smaller covers it, or maxSide is 0).
+// The declared size from the headers alone; false with `error` set when they do not read.
+[[nodiscard]] bool ReadJpegSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error);
 [[nodiscard]] int JpegScaleEighths(int width, int height, int maxSide);
 
 // Decodes at JpegScaleEighths and shrinks the rows to the cap as they arrive, on a second

@@ -169,6 +169,50 @@ std::string CheckPicture(const fs::path& file)
     return loaded.image ? std::string() : loaded.error;
 }
 
+// The bundle's pictures, summed from their headers before any is decoded; empty when within the budget.
+std::string PictureBudgetProblem(const fs::path& root)
+{
+    std::vector<fs::path> pictures;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file() && IsPicture(it->path().string())) pictures.push_back(it->path());
+    if (ec) return "cannot list the bundle's pictures: " + ec.message();
+    std::sort(pictures.begin(), pictures.end()); // the same picture is named each time
+    std::uint64_t pixels = 0;
+    std::uint64_t filterWork = 0;
+    for (const fs::path& picture : pictures) {
+        const std::string name = fs::relative(picture, root).string();
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!ReadWholeFile(picture.string(), bytes, error, BundleLimits{}.maxEntryBytes))
+            return "the picture " + name + " cannot be read";
+        int width = 0, height = 0;
+        if (Lower(picture.extension().string()) == ".svg") {
+            std::string document(bytes.begin(), bytes.end());
+            const std::optional<SvgDocument> svg = SvgDocument::Parse(document, 0, 0, error);
+            if (!svg) return "the picture " + name + " does not decode: " + error;
+            width = svg->Width(), height = svg->Height();
+            filterWork += SvgFilterWork(document, width, height);
+        } else {
+            const ImageSize size = ReadImageSize(bytes);
+            if (!size.error.empty()) return "the picture " + name + " does not decode: " + size.error;
+            width = size.width, height = size.height;
+        }
+        if (width > kMaxBundlePictureSide || height > kMaxBundlePictureSide)
+            return "the picture " + name + " is " + std::to_string(width) + "x" + std::to_string(height) +
+                   ", over the limit of " + std::to_string(kMaxBundlePictureSide) + " pixels a side";
+        pixels += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+        if (pixels > kMaxBundlePixels)
+            return "its pictures decode to more than " + std::to_string(kMaxBundlePixels) +
+                   " pixels together, over the budget (at " + name + ")";
+        if (filterWork > kMaxBundleFilterWork)
+            return "its SVG filters would cost more than " + std::to_string(kMaxBundleFilterWork) +
+                   " pixel passes together, over the budget (at " + name + ")";
+    }
+    return {};
+}
+
 // Errors name files as the bundle does, not where it was unpacked.
 std::string WithoutRoot(std::string text, const fs::path& root)
 {
@@ -264,6 +308,10 @@ std::optional<BundleManifest> CheckBundleFolder(const std::string& folder, std::
             return std::nullopt;
         }
         manifest.objects[name] = prefab;
+    }
+    if (std::string over = PictureBudgetProblem(root); !over.empty()) {
+        error = over;
+        return std::nullopt;
     }
     std::error_code ec;
     if (!decodePictures) return manifest;

@@ -26,6 +26,11 @@ struct BundleLimits {
 
 inline constexpr int kBundleFormat = 1;
 
+// What a bundle's pictures may cost together, read from their headers before any is decoded.
+inline constexpr int kMaxBundlePictureSide = 4096;
+inline constexpr std::uint64_t kMaxBundlePixels = 64'000'000;     // decoded pixels of all its pictures
+inline constexpr std::uint64_t kMaxBundleFilterWork = 32'000'000; // SVG filter pixel passes of all its SVGs
+
 // Checks every entry of an archive held in memory and, only if all pass, writes it into `folder`
 // (which must not exist): under a temporary name beside it, renamed when complete and checked as
 // CheckBundleFolder does. Refused: absolute paths, "..", symbolic links, duplicate names, entries
@@ -34,9 +39,9 @@ inline constexpr int kBundleFormat = 1;
 [[nodiscard]] std::string UnpackThemeBundle(const std::vector<std::uint8_t>& archive, const std::string& folder,
                                             const BundleLimits& limits = {});
 
-// Reads bundle.json of an unpacked bundle and checks that every prefab parses and (unless told
-// not to, for a bundle already checked when it was unpacked) every picture decodes. Nullopt with
-// `error` set otherwise.
+// Reads bundle.json of an unpacked bundle and checks that every prefab parses, that its pictures
+// stay within the budget above (from their headers) and (unless told not to, for a bundle already
+// checked when it was unpacked) that every picture decodes. Nullopt with `error` set otherwise.
 [[nodiscard]] std::optional<BundleManifest> CheckBundleFolder(const std::string& folder, std::string& error,
                                                               bool decodePictures = true);
 

@@ -5,6 +5,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,20 @@ std::optional<RgbaImage> Render(RsvgHandle* handle, int width, int height, std::
     return image;
 }
 
+// The number in `tag`'s attribute `name`, or `otherwise`.
+std::uint64_t AttributeNumber(std::string_view tag, std::string_view name, std::uint64_t otherwise)
+{
+    const size_t at = tag.find(name);
+    if (at == std::string_view::npos) return otherwise;
+    size_t i = at + name.size();
+    while (i < tag.size() && (tag[i] == ' ' || tag[i] == '=' || tag[i] == '"' || tag[i] == '\'' || tag[i] == '\t')) ++i;
+    std::uint64_t value = 0;
+    bool any = false;
+    for (; i < tag.size() && tag[i] >= '0' && tag[i] <= '9' && value < 1'000'000; ++i, any = true)
+        value = value * 10 + static_cast<std::uint64_t>(tag[i] - '0');
+    return any ? value : otherwise;
+}
+
 // A handle of the document, with the size it is drawn at; null with `error` set.
 GObjectPtr<RsvgHandle> OpenHandle(std::string_view document, int& width, int& height, std::string& error)
 {
@@ -73,6 +88,11 @@ GObjectPtr<RsvgHandle> OpenHandle(std::string_view document, int& width, int& he
         error = "SVG: size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range";
         return nullptr;
     }
+    if (const std::uint64_t work = SvgFilterWork(document, width, height); work > kMaxSvgFilterWork) {
+        error = "SVG: its filters at " + std::to_string(width) + "x" + std::to_string(height) + " would cost " +
+                std::to_string(work) + " pixel passes, over the limit of " + std::to_string(kMaxSvgFilterWork);
+        return nullptr;
+    }
     return handle;
 }
 
@@ -90,6 +110,29 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string& error)
 }
 
 } // namespace
+
+std::uint64_t SvgFilterWork(std::string_view document, int width, int height)
+{
+    // Every element named fe* (with or without a namespace prefix) is a filter primitive; a
+    // mention in a comment only overcounts.
+    std::uint64_t passes = 0;
+    for (size_t at = document.find('<'); at != std::string_view::npos; at = document.find('<', at + 1)) {
+        size_t name = at + 1;
+        const size_t end = document.find_first_of(" \t\r\n/>", name);
+        const std::string_view tagName = document.substr(name, end == std::string_view::npos ? end : end - name);
+        const size_t colon = tagName.find(':');
+        const std::string_view local = colon == std::string_view::npos ? tagName : tagName.substr(colon + 1);
+        if (local.size() < 3 || !local.starts_with("fe") || local[2] < 'A' || local[2] > 'Z') continue;
+        if (local == "feTurbulence") {
+            const size_t close = document.find('>', at);
+            const std::string_view tag = document.substr(at, close == std::string_view::npos ? close : close - at);
+            passes += std::max<std::uint64_t>(AttributeNumber(tag, "numOctaves", 1), 1);
+        } else {
+            ++passes;
+        }
+    }
+    return passes * static_cast<std::uint64_t>(std::max(width, 0)) * static_cast<std::uint64_t>(std::max(height, 0));
+}
 
 std::optional<RgbaImage> RasterizeSvg(std::string_view document, int width, int height, std::string& error)
 {

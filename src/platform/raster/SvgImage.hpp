@@ -2,6 +2,7 @@
 
 #include "platform/raster/RgbaImage.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ namespace zorvane::platform {
 [[nodiscard]] std::optional<RgbaImage> RasterizeSvg(std::string_view document, int width, int height,
                                                     std::string& error);
 [[nodiscard]] std::optional<RgbaImage> LoadSvgFile(const std::string& path, int width, int height, std::string& error);
+
+// What an SVG's filters may cost: pixels drawn times filter primitives (feTurbulence once per
+// octave). A document over it is refused at any size, before anything is drawn.
+inline constexpr std::uint64_t kMaxSvgFilterWork = 16'000'000;
+// That estimate for `document` drawn at width x height.
+[[nodiscard]] std::uint64_t SvgFilterWork(std::string_view document, int width, int height);
 
 // The same in two steps: parsed and sized now, rasterised later, when the picture is first
 // needed (a scene names far more art than one frame shows). Rasterize may run on any thread.

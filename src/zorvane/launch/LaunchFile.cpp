@@ -1,6 +1,7 @@
 #include "zorvane/launch/LaunchFile.hpp"
 
 #include "platform/json/JsonFile.hpp"
+#include "zorvane/launch/TextLimits.hpp"
 #include "zorvane/media/BeatCuts.hpp"
 
 #include <array>
@@ -16,6 +17,7 @@ struct LaunchKey {
     const char* name;
     KeyType type;
     bool required;
+    bool drawn = false; // shown as text, not a path or a name to look up
 };
 
 // "themeType" and "profileName" must be present: the module compares both with a text.
@@ -23,7 +25,7 @@ constexpr std::array<LaunchKey, 12> kKeys{{
     {"downloadedImage", KeyType::Text, false},
     {"audioPath", KeyType::Text, false},
     {"themeType", KeyType::Text, true},
-    {"profileName", KeyType::Text, true},
+    {"profileName", KeyType::Text, true, true},
     {"profileImage", KeyType::Text, false},
     {"transitionThemeName", KeyType::Text, false},
     {"bundleUrl", KeyType::Text, false},
@@ -39,6 +41,21 @@ const LaunchKey* FindKey(std::string_view name)
     for (const LaunchKey& key : kKeys)
         if (name == key.name) return &key;
     return nullptr;
+}
+
+// Shown texts are bounded as drawn texts are; the rest as paths are.
+std::string TextProblem(const LaunchKey& key, const std::string& text)
+{
+    if (key.drawn) return TextLengthProblem(text, kMaxDrawnTextChars);
+    if (text.size() > kMaxPathBytes)
+        return "is " + std::to_string(text.size()) + " bytes long, over the limit of " + std::to_string(kMaxPathBytes);
+    // "audioPath" is "SONG?NAME?THUMBNAIL", and the song's name is shown.
+    const size_t name = text.find('?');
+    if (std::string_view(key.name) != "audioPath" || name == std::string::npos) return {};
+    const size_t end = text.find('?', name + 1);
+    const std::string problem = TextLengthProblem(
+        std::string_view(text).substr(name + 1, end == std::string::npos ? end : end - name - 1), kMaxDrawnTextChars);
+    return problem.empty() ? problem : "names a song that " + problem;
 }
 
 bool FitsInt32(const nlohmann::json& value)
@@ -82,6 +99,12 @@ std::optional<LaunchFile> LaunchFile::Parse(const nlohmann::json& document, cons
         if (name == "photoCuts" && !ParsePhotoCuts(value.get<std::string>())) {
             error = where + ": key \"photoCuts\" must be \"fixed\", \"beats\" or \"beats:N\" (N from 1 to " +
                     std::to_string(kMostBeatsPerPhoto) + ")";
+            return std::nullopt;
+        }
+        if (std::string problem =
+                key->type == KeyType::Text ? TextProblem(*key, value.get_ref<const std::string&>()) : std::string();
+            !problem.empty()) {
+            error = where + ": key \"" + name + "\" " + problem;
             return std::nullopt;
         }
         if (key->type == KeyType::Integer && !FitsInt32(value)) {
