@@ -626,6 +626,7 @@ int RunMake(const MakeOptions& options)
     runOptions.launchPath = launchPath;
     runOptions.assetDirectory = options.assetDirectory;
     runOptions.recordingFolder = checked.outputFolder;
+    runOptions.encoder = options.encoder;
     runOptions.seed = options.seed;
     runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);

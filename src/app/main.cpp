@@ -14,6 +14,7 @@
 #include "platform/file/RemoveOnSignal.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/video/LibraryLog.hpp"
+#include "platform/video/VideoEncoders.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -217,6 +218,8 @@ int Main(int argc, char** argv)
         ->check(WholeRange(zorvane::app::kMinVideoWidth * 16 / 9, zorvane::app::kMaxVideoWidth * 16 / 9));
     makeCommand->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
     makeCommand->add_flag("--force", make.force, "replace the -o file if it exists");
+    makeCommand->add_option("--encoder", make.encoder, "video encoder (default: the build's first)")
+        ->check(CLI::IsMember(zorvane::platform::VideoEncoderNames()));
     makeCommand->add_flag("--quiet", make.quiet, "no progress bar");
     makeCommand->add_flag("--verbose", make.verbose, "the module's log on standard error too");
     makeCommand->add_option("--log", make.logPath, "the module's log file (default: beside the video)");
