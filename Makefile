@@ -7,7 +7,7 @@ FORMAT_DIRS := src include tests bench tools fuzz
 
 .PHONY: all deps configure build demo test bench format clean
 .PHONY: lint format-check python-check layers-check generated-check werror gcc-build baseline clang-build clang
-.PHONY: asan tsan fuzz fuzz-run embed-test
+.PHONY: asan tsan fuzz fuzz-run embed-test arm64-deps arm64-build arm64-test
 
 all: build
 
@@ -133,5 +133,29 @@ FUZZ_SECONDS := 60
 fuzz-run: fuzz
 	bash fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
+# ---- The aarch64 build: cross-built (GCC, or ARM64_COMPILER=clang), its suite (or the suites of
+# the ARM64_TEST_DIRS folders of tests/) run under qemu with binfmt registered for the run only,
+# then checked against this machine's build (tools/arm64-test.sh). The arm64 packages come in
+# only here.
+ARM64_DIR := build-arm64
+ARM64_COMPILER := gcc
+ARM64_JOBS := 6
+# The JNI layer and its Java test want a JDK of the target, which is not here: the host's would
+# be found and linked.
+ARM64_NO_JAVA := -DCMAKE_DISABLE_FIND_PACKAGE_JNI=ON -DCMAKE_DISABLE_FIND_PACKAGE_Java=ON
+arm64-deps:
+	bash scripts/install-arm64-deps.sh
+
+arm64-build: arm64-deps
+	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DZORVANE_CROSS_COMPILER=$(ARM64_COMPILER) \
+		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" \
+		-DZORVANE_WERROR=ON $(ARM64_NO_JAVA) >/dev/null
+	nice cmake --build $(ARM64_DIR) -j $(ARM64_JOBS) -- -l $(JOBS)
+
+ARM64_TEST_DIRS :=
+arm64-test: build arm64-build
+	ARM64_TEST_DIRS="$(ARM64_TEST_DIRS)" bash tools/arm64-test.sh $(BUILD_DIR) $(ARM64_DIR) $(ARM64_JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR) build-werror build-clang build-asan build-tsan build-fuzz
+	rm -rf $(BUILD_DIR) build-werror build-clang build-asan build-tsan build-fuzz $(ARM64_DIR)

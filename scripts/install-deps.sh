@@ -15,6 +15,8 @@ packages=(
     # audio and video (decoding, resampling, encoding, muxing)
     libavformat-dev libavcodec-dev libswresample-dev libswscale-dev libavutil-dev ffmpeg
     libkissfft-dev
+    # the BSD-licensed H.264 encoder beside x264
+    libopenh264-dev
     # whole-song beat tracking
     libaubio-dev
     # still images and their metadata

@@ -36,6 +36,7 @@ std::unique_ptr<Headless> Headless::Start(const HeadlessOptions& options, std::s
     config.launch = std::move(launch);
     config.assetFolder = options.assetDirectory;
     config.outputFolder = options.recordingFolder;
+    config.encoder = options.encoder;
     config.fps = options.fps;
     config.seed = options.seed;
     config.artScale = options.artScale;

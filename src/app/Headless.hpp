@@ -18,6 +18,7 @@ struct HeadlessOptions {
     std::string sessionPath; // empty: no session
     std::string assetDirectory;
     std::string recordingFolder; // where saved videos go; empty: the current working directory
+    std::string encoder;         // the video encoder's name; empty: the build's default
     int fps = 30;
     uint64_t seed = 1;
     float artScale = 1.0f; // the recording's pixels per layout unit, for vector art

@@ -15,6 +15,7 @@
 #include "platform/image/ImageLoader.hpp"
 #include "platform/json/JsonFile.hpp"
 #include "platform/text/Graphemes.hpp"
+#include "platform/video/VideoEncoders.hpp"
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/export/RecordingController.hpp"
 #include "zorvane/media/BeatCuts.hpp"
@@ -641,6 +642,7 @@ int RunMake(const MakeOptions& options)
     runOptions.launchPath = launchPath;
     runOptions.assetDirectory = options.assetDirectory;
     runOptions.recordingFolder = checked.outputFolder;
+    runOptions.encoder = options.encoder;
     runOptions.seed = options.seed;
     runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);
@@ -721,6 +723,8 @@ MakeCommand::MakeCommand(CLI::App& app, const std::string& assetDirectory)
         ->check(WholeRange(kMinVideoWidth * 16 / 9, kMaxVideoWidth * 16 / 9));
     m_command->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
     m_command->add_flag("--force", make.force, "replace the -o file if it exists");
+    m_command->add_option("--encoder", make.encoder, "video encoder (default: the build's first)")
+        ->check(CLI::IsMember(platform::VideoEncoderNames()));
     m_command->add_flag("--quiet", make.quiet, "no progress bar");
     m_command->add_flag("--verbose", make.verbose, "the module's log on standard error too");
     m_command->add_option("--log", make.logPath, "the module's log file (default: beside the video)");

@@ -25,6 +25,7 @@ struct MakeOptions {
     int height = 1280;
     std::string output; // the finished file; empty: the recorder's own name in the current folder
     bool force = false;
+    std::string encoder; // the video encoder; empty: the build's default
     bool quiet = false;
     bool verbose = false;
     std::string logPath; // empty: beside the output

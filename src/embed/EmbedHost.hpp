@@ -44,10 +44,14 @@ public:
     {
         return m_outputFolder.empty() ? WorkingFolder() : m_outputFolder;
     }
+    // Empty: the build's default.
+    void SetRecordingEncoder(std::string name) { m_encoder = std::move(name); }
+    [[nodiscard]] std::string RecordingEncoder() const override { return m_encoder; }
 
 private:
     std::optional<LaunchFile> m_launch;
     std::string m_outputFolder;
+    std::string m_encoder;
     bool m_quitRequested = false;
 };
 

@@ -86,6 +86,7 @@ std::unique_ptr<EmbeddedModule> EmbeddedModule::Create(ModuleConfig config, std:
         raw->m_inCall = false;
     };
     module->m_host = std::make_unique<EmbedHost>(std::move(config.launch), config.outputFolder, std::move(handOff));
+    module->m_host->SetRecordingEncoder(config.encoder);
     RegisterModuleTypes();
     engine::EngineConfig engineConfig;
     const int fps = config.fps > 0 ? config.fps : 30;

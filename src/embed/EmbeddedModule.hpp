@@ -25,6 +25,7 @@ struct ModuleConfig {
     std::optional<LaunchFile> launch;
     std::string assetFolder;
     std::string outputFolder;
+    std::string encoder; // the video encoder's name (platform::VideoEncoderNames()); empty: the build's default
     bool realTime = false;
     int fps = 30;
     uint64_t seed = 1;

@@ -76,6 +76,7 @@ TEST(CommandLine, UsageErrorsExitTwoWithOneLineAndAHint)
           "नमस्ते दुनिया 🎉 👨‍👩‍👧!"},
          "--text1 has 13 characters"},
         {{"make", in.song, in.photo, "--width", "0"}, "--width"},
+        {{"make", in.song, in.photo, "--encoder", "h265"}, "--encoder: h265 not in {"},
         {{"make", in.song, in.photo, "--width", "1280", "--height", "720"}, "the video is 9:16 portrait"},
         {{"make", in.song, in.photo, "--width", "1080", "--height", "2340"}, "the video is 9:16 portrait"},
         {{"make", in.song, in.photo, "--width", "4320", "--height", "7680"}, "--width"},

@@ -2,6 +2,7 @@
 #include "app/ScreenMap.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/render/SpriteAssets.hpp"
+#include "platform/video/VideoEncoders.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/RunCommand.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +77,31 @@ TEST(MakeCommand, MakesAPhonePlayableVideoUnderTheAskedName)
     EXPECT_TRUE(info->indexBeforeData);
     // Two photos: 16 seconds of composition and the two-second end splash.
     EXPECT_NEAR(info->videoSeconds, 18.0, 0.2);
+}
+
+// The build's other encoder, by name, gives a file a phone plays as it does x264's.
+TEST(MakeCommand, WritesWithTheEncoderAsked)
+{
+    const std::vector<std::string> encoders = platform::VideoEncoderNames();
+    if (std::find(encoders.begin(), encoders.end(), "openh264") == encoders.end())
+        GTEST_SKIP() << "openh264 is not in this build";
+    const std::string dir = testing::TempFolder("make-openh264");
+    std::string error;
+    const auto song = testing::WriteAudioFixture(dir, "song", testing::ClickAudio(44100, 2, 4.0, 0.5, 0.25),
+                                                 platform::AudioFileFormat::Wav, error);
+    ASSERT_TRUE(song) << error;
+    const std::string video = dir + "/clip.mp4";
+    const auto result = RunZorvane({"make", *song, Photo(dir, "a.png", 200), "--encoder", "openh264", "-o", video});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto info = testing::ProbeVideoFile(video, error);
+    ASSERT_TRUE(info) << error;
+    EXPECT_EQ(info->videoCodec, "h264");
+    EXPECT_EQ(info->videoProfile, "Main");
+    EXPECT_EQ(info->pixelFormat, "yuv420p");
+    EXPECT_EQ(info->width, 720);
+    EXPECT_EQ(info->height, 1280);
+    EXPECT_TRUE(info->indexBeforeData);
+    EXPECT_GT(info->videoSeconds, 2.0);
 }
 
 // The first frame's mean colour, and how far it is from a colour.

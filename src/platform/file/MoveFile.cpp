@@ -7,6 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Bionic declares renameat2 from API level 30 on; the raw system call is no way round it, as
+// older releases' system-call filter kills the process for it.
+#if defined(__ANDROID__) && __ANDROID_API__ < 30
+#define ZORVANE_HAS_RENAMEAT2 0
+#else
+#define ZORVANE_HAS_RENAMEAT2 1
+#endif
+
 namespace zorvane::platform {
 namespace {
 
@@ -27,7 +35,49 @@ std::string Kind(mode_t mode)
     return "not a regular file";
 }
 
+// Anything but a plain "no such file" counts as taken.
+bool Taken(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// -1: this way is not supported here, try the next.
+int ByRenameat2([[maybe_unused]] const std::string& from, [[maybe_unused]] const std::string& to)
+{
+#if ZORVANE_HAS_RENAMEAT2
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ? -1 : errno;
+#else
+    return -1;
+#endif
+}
+
+int ByLink(const std::string& from, const std::string& to)
+{
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    return errno == EEXIST || errno == ENOENT ? errno : -1;
+}
+
+int ByCheckThenRename(const std::string& from, const std::string& to)
+{
+    if (Taken(to)) return EEXIST;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 } // namespace
+
+int MoveWithoutReplacing(const std::string& from, const std::string& to, NoReplaceMove first)
+{
+    int result = -1;
+    if (first == NoReplaceMove::Renameat2) result = ByRenameat2(from, to);
+    if (result < 0 && first != NoReplaceMove::CheckThenRename) result = ByLink(from, to);
+    if (result < 0) result = ByCheckThenRename(from, to);
+    return result;
+}
 
 std::string OutputFileProblem(const std::string& path, bool replace)
 {
@@ -49,20 +99,11 @@ bool MoveFile(const std::string& from, const std::string& to, bool replace, std:
         error = Reason(errno);
         return false;
     }
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-        error = errno == EEXIST ? OutputFileProblem(to, false) : Reason(errno);
-        if (error.empty()) error = Reason(EEXIST);
-        return false;
-    }
-    // File systems without the flag: a hard link is made only where no name exists.
-    if (::link(from.c_str(), to.c_str()) != 0) {
-        error = errno == EEXIST ? OutputFileProblem(to, false) : Reason(errno);
-        if (error.empty()) error = Reason(EEXIST);
-        return false;
-    }
-    ::unlink(from.c_str());
-    return true;
+    const int result = MoveWithoutReplacing(from, to);
+    if (result == 0) return true;
+    error = result == EEXIST ? OutputFileProblem(to, false) : Reason(result);
+    if (error.empty()) error = Reason(EEXIST);
+    return false;
 }
 
 } // namespace zorvane::platform

@@ -38,6 +38,9 @@ public:
     {
         return Platform() == HostPlatform::Android ? "/storage/emulated/0/Download/Zorvane" : WorkingFolder();
     }
+    // The video encoder recordings use, by name (platform::VideoEncoderNames()); empty: the
+    // build's default. A phone host picks what the device has.
+    [[nodiscard]] virtual std::string RecordingEncoder() const { return {}; }
     [[nodiscard]] static std::string WorkingFolder()
     {
         std::error_code ec;

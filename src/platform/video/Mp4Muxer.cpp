@@ -1,5 +1,6 @@
 #include "platform/video/Mp4Muxer.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -67,15 +68,77 @@ bool Mp4Muxer::EncodeAndWrite(AVCodecContext& codec, const AVStream& stream, AVP
         if (status < 0) break;
         av_packet_rescale_ts(&packet, codec.time_base, stream.time_base);
         packet.stream_index = stream.index;
-        const std::lock_guard lock(m_writeMutex);
-        // The packet is now blank: av_interleaved_write_frame takes its contents.
-        if ((status = av_interleaved_write_frame(m_output.get(), &packet)) < 0) {
-            error = Failure("cannot write to '" + m_temporaryPath + "'", status);
-            return false;
-        }
+        if (!Write(packet, error)) return false;
     }
     error = Failure(std::string("cannot encode ") + codec.codec->name, status);
     return false;
+}
+
+bool Mp4Muxer::AddVideoStream(const VideoStreamInfo& info, std::string& error)
+{
+    m_video = AddStream();
+    m_videoPacket.reset(av_packet_alloc());
+    if (!m_video || !m_videoPacket) {
+        error = Failure("out of memory");
+        return false;
+    }
+    AVCodecParameters& p = *m_video->codecpar;
+    p.codec_type = AVMEDIA_TYPE_VIDEO;
+    p.codec_id = AV_CODEC_ID_H264;
+    p.format = AV_PIX_FMT_YUV420P;
+    p.width = info.width;
+    p.height = info.height;
+    p.profile = info.profile;
+    p.level = info.level;
+    p.bit_rate = info.bitRate;
+    p.video_delay = info.reorderFrames;
+    p.sample_aspect_ratio = AVRational{0, 1};
+    // Every encoder is fed the pictures of one conversion: BT.709, limited range.
+    p.color_range = AVCOL_RANGE_MPEG;
+    p.color_primaries = AVCOL_PRI_BT709;
+    p.color_trc = AVCOL_TRC_BT709;
+    p.color_space = AVCOL_SPC_BT709;
+    const size_t size = info.header.size();
+    p.extradata = static_cast<uint8_t*>(av_mallocz(size + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (!p.extradata) {
+        error = Failure("out of memory");
+        return false;
+    }
+    std::copy(info.header.begin(), info.header.end(), p.extradata);
+    p.extradata_size = static_cast<int>(size);
+    m_videoTimeBase = AVRational{info.frameRate.den, info.frameRate.num};
+    m_video->time_base = m_videoTimeBase;
+    m_video->avg_frame_rate = AVRational{info.frameRate.num, info.frameRate.den};
+    return true;
+}
+
+bool Mp4Muxer::WriteVideo(const EncodedPacket& packet, std::string& error)
+{
+    AVPacket& p = *m_videoPacket;
+    av_packet_unref(&p); // blank unless a write failed
+    if (const int status = av_new_packet(&p, static_cast<int>(packet.data.size())); status < 0) {
+        error = Failure("cannot write to '" + m_temporaryPath + "'", status);
+        return false;
+    }
+    std::copy(packet.data.begin(), packet.data.end(), p.data);
+    p.pts = packet.pts;
+    p.dts = packet.dts;
+    p.duration = packet.duration;
+    if (packet.key) p.flags |= AV_PKT_FLAG_KEY;
+    av_packet_rescale_ts(&p, m_videoTimeBase, m_video->time_base);
+    p.stream_index = m_video->index;
+    return Write(p, error);
+}
+
+bool Mp4Muxer::Write(AVPacket& packet, std::string& error)
+{
+    const std::lock_guard lock(m_writeMutex);
+    // The packet is now blank: av_interleaved_write_frame takes its contents.
+    if (const int status = av_interleaved_write_frame(m_output.get(), &packet); status < 0) {
+        error = Failure("cannot write to '" + m_temporaryPath + "'", status);
+        return false;
+    }
+    return true;
 }
 
 bool Mp4Muxer::Complete(std::string& error)

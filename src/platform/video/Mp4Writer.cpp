@@ -3,9 +3,10 @@
 #include "platform/log/Log.hpp"
 #include "platform/video/AacEncoder.hpp"
 #include "platform/video/FrameRate.hpp"
-#include "platform/video/H264Encoder.hpp"
 #include "platform/video/Mp4Muxer.hpp"
 #include "platform/video/RecordingFile.hpp"
+#include "platform/video/VideoEncoders.hpp"
+#include "platform/video/VideoStage.hpp"
 
 namespace zorvane::platform {
 namespace {
@@ -30,7 +31,22 @@ std::string ConfigProblem(const Mp4WriterConfig& c)
 std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std::string& error)
 {
     error.clear();
+    std::unique_ptr<VideoEncoder> encoder;
     if (const std::string problem = ConfigProblem(config); !problem.empty()) error = "Mp4Writer: " + problem;
+    else encoder = MakeVideoEncoder(config.encoder, error);
+    if (!encoder) {
+        Log::Write(error);
+        return nullptr;
+    }
+    return Create(config, std::move(encoder), error);
+}
+
+std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std::unique_ptr<VideoEncoder> encoder,
+                                             std::string& error)
+{
+    error.clear();
+    if (const std::string problem = ConfigProblem(config); !problem.empty()) error = "Mp4Writer: " + problem;
+    else if (!encoder) error = "Mp4Writer: no video encoder";
     std::optional<RecordingFile> file;
     if (error.empty())
         file = RecordingFile::Claim(config.outputFolder, config.fileName, std::chrono::system_clock::now(), error);
@@ -39,7 +55,7 @@ std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std:
         return nullptr;
     }
     auto muxer = std::make_unique<Mp4Muxer>(std::move(*file));
-    auto video = std::make_unique<H264Encoder>();
+    auto video = std::make_unique<VideoStage>(std::move(encoder));
     auto audio = std::make_unique<AacEncoder>();
     // As in FFmpeg's mux.c: container, encoders (their headers go into the container's), file.
     const bool ready = error.empty() && muxer->Init(error) && video->Open(config, *muxer, error) &&
@@ -52,7 +68,7 @@ std::unique_ptr<Mp4Writer> Mp4Writer::Create(const Mp4WriterConfig& config, std:
 }
 
 Mp4Writer::Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer,
-                     std::unique_ptr<H264Encoder> video, std::unique_ptr<AacEncoder> audio)
+                     std::unique_ptr<VideoStage> video, std::unique_ptr<AacEncoder> audio)
     : m_config(config),
       m_muxer(std::move(muxer)),
       m_video(std::move(video)),

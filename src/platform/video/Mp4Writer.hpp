@@ -4,6 +4,7 @@
 #include "platform/video/FinishResult.hpp"
 #include "platform/video/Mp4WriterConfig.hpp"
 #include "platform/video/RgbaToYuv420.hpp"
+#include "platform/video/VideoEncoder.hpp"
 #include "platform/video/VideoPicture.hpp"
 #include "platform/video/WorkQueue.hpp"
 
@@ -21,13 +22,13 @@
 namespace zorvane::platform {
 
 class AacEncoder;
-class H264Encoder;
+class VideoStage;
 class Mp4Muxer;
 
-// Writes one MP4 (H.264 High in yuv420p, AAC-LC, index at the front) from frames and float
-// samples stamped by a RecordingClock. Frames come as the encoder's pictures, converted by the
-// caller as it draws, or as RGBA images; behind a queue of config.videoQueueFrames of them one
-// thread converts the images to YUV and another feeds x264; audio encodes on a third, so no
+// Writes one MP4 (H.264 from the config's encoder, AAC-LC, index at the front) from frames and
+// float samples stamped by a RecordingClock. Frames come as the encoder's pictures, converted by
+// the caller as it draws, or as RGBA images; behind a queue of config.videoQueueFrames of them
+// one thread converts the images to YUV and another feeds the encoder; audio encodes on a third, so no
 // stage waits for another and the caller only queues. The file is written under the temporary
 // name of a RecordingFile and published under a free final name once complete: a failure, or
 // destroying the writer before Finish, leaves neither. One thread gives the frames, one (maybe another) the
@@ -41,8 +42,11 @@ public:
     // No writer, and the reason (also logged), when the config is unusable or the output
     // folder is missing or not writable.
     [[nodiscard]] static std::unique_ptr<Mp4Writer> Create(const Mp4WriterConfig& config, std::string& error);
+    // With an encoder made by the caller (config.encoder is not looked at).
+    [[nodiscard]] static std::unique_ptr<Mp4Writer> Create(const Mp4WriterConfig& config,
+                                                           std::unique_ptr<VideoEncoder> encoder, std::string& error);
 
-    Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer, std::unique_ptr<H264Encoder> video,
+    Mp4Writer(Key, const Mp4WriterConfig& config, std::unique_ptr<Mp4Muxer> muxer, std::unique_ptr<VideoStage> video,
               std::unique_ptr<AacEncoder> audio);
     // Before Finish: abandons the recording and removes the temporary file. After it: waits
     // until the file is complete.
@@ -93,7 +97,7 @@ private:
 
     const Mp4WriterConfig m_config;
     std::unique_ptr<Mp4Muxer> m_muxer;
-    std::unique_ptr<H264Encoder> m_video;
+    std::unique_ptr<VideoStage> m_video;
     std::unique_ptr<AacEncoder> m_audio;
     WorkQueue<VideoItem> m_videoQueue;
     WorkQueue<AudioItem> m_audioQueue;

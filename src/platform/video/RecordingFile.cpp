@@ -1,5 +1,6 @@
 #include "platform/video/RecordingFile.hpp"
 
+#include "platform/file/MoveFile.hpp"
 #include "platform/file/OwnedName.hpp"
 #include "platform/log/Log.hpp"
 #include "platform/video/OutputPath.hpp"
@@ -29,24 +30,6 @@ bool Taken(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-// rename(2) without replacing: renameat2 where the file system has it, else a hard link and
-// unlink, else (FAT and the like) a check and a plain rename.
-bool MoveWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        return true;
-    }
-    if (errno == EEXIST) return false;
-    if (Taken(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 } // namespace
@@ -89,15 +72,16 @@ bool RecordingFile::Publish(std::string& error)
     const int first = m_attempt;
     for (; m_attempt < first + kMaxAttempts; ++m_attempt) {
         const std::string path = (fs::path(m_folder) / NameFor(m_attempt)).string();
-        if (MoveWithoutReplacing(m_temporaryPath, path)) {
+        const int result = MoveWithoutReplacing(m_temporaryPath, path);
+        if (result == 0) {
             if (m_attempt != first)
                 Log::Write("Mp4Writer: " + m_finalPath + " appeared while recording; the file is " + path);
             m_finalPath = path;
             m_removal.Release();
             return true;
         }
-        if (errno != EEXIST) {
-            error = "Mp4Writer: cannot rename to '" + path + "': " + std::strerror(errno);
+        if (result != EEXIST) {
+            error = "Mp4Writer: cannot rename to '" + path + "': " + std::strerror(result);
             return false;
         }
     }

@@ -47,6 +47,7 @@ void RecordingController::Awake()
     Instance = this;
     const platform::HostBridge* host = engine::Engine::Current().Host();
     m_folder = host ? host->RecordingFolder() : platform::HostBridge::WorkingFolder();
+    if (host) m_encoder = host->RecordingEncoder();
 }
 
 void RecordingController::StartRecording()
@@ -66,6 +67,7 @@ void RecordingController::StartRecording()
     config.bitRate = kBitRate;
     config.keyFrameInterval = kKeyFrameInterval;
     config.outputFolder = m_folder;
+    config.encoder = m_encoder;
 
     // Offline runs step a fixed clock faster than real time: the video's time line follows
     // the engine's frames there, and the wall clock on a device.

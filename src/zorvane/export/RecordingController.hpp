@@ -59,7 +59,8 @@ private:
     void Fail(const std::string& reason);
 
     std::unique_ptr<platform::RecordingClock> m_clock;
-    std::string m_folder; // chosen once, when the controller is made
+    std::string m_folder;  // chosen once, when the controller is made
+    std::string m_encoder; // the host's choice; empty: the build's default
     bool m_recording = false;
     // The song fades out over the end splash; its volume comes back once the recording ends.
     std::optional<double> m_fadeStart;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +49,44 @@ TEST(MoveFile, AMissingSourceIsAnErrorAndTouchesNothing)
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(dir + "/video.mp4"));
 }
+
+// Each way alone, as on a system where the ones before it are missing (an Android build below
+// API level 30 starts at the link; shared storage refuses links too).
+class NoReplaceMoves : public ::testing::TestWithParam<NoReplaceMove> {};
+
+TEST_P(NoReplaceMoves, MoveToAFreeNameOnlyAndLeaveEverythingElse)
+{
+    const std::string dir = testing::TempFolder("no-replace-" + std::to_string(static_cast<int>(GetParam())));
+    const std::string from = dir + "/.ZR.part", to = dir + "/ZR.mp4";
+    std::ofstream(from) << "new";
+    std::ofstream(to) << "old";
+    EXPECT_EQ(MoveWithoutReplacing(from, to, GetParam()), EEXIST);
+    EXPECT_EQ(Read(to), "old");
+    EXPECT_EQ(Read(from), "new");
+
+    std::filesystem::remove(to);
+    EXPECT_EQ(MoveWithoutReplacing(from, to, GetParam()), 0);
+    EXPECT_EQ(Read(to), "new");
+    EXPECT_FALSE(std::filesystem::exists(from));
+
+    EXPECT_EQ(MoveWithoutReplacing(from, dir + "/other.mp4", GetParam()), ENOENT);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/other.mp4"));
+}
+
+std::string WayName(const ::testing::TestParamInfo<NoReplaceMove>& info)
+{
+    switch (info.param) {
+    case NoReplaceMove::Renameat2: return "Renameat2";
+    case NoReplaceMove::Link: return "Link";
+    case NoReplaceMove::CheckThenRename: return "CheckThenRename";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NoReplaceMoves,
+                         ::testing::Values(NoReplaceMove::Renameat2, NoReplaceMove::Link,
+                                           NoReplaceMove::CheckThenRename),
+                         WayName);
 
 } // namespace
 } // namespace zorvane::platform

@@ -1,6 +1,8 @@
 #include "platform/audio/AudioDecoder.hpp"
 #include "platform/video/FixedRecordingClock.hpp"
 #include "platform/video/Mp4Writer.hpp"
+#include "platform/video/VideoEncoders.hpp"
+#include "platform/video/x264/X264Encoder.hpp"
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/LogCapture.hpp"
@@ -115,6 +117,35 @@ std::vector<double> Onsets(const PcmAudio& audio)
 }
 
 // Drops, for the calling thread only, the capabilities that let root write anywhere.
+bool Built(const std::string& encoder)
+{
+    const std::vector<std::string> names = VideoEncoderNames();
+    return std::find(names.begin(), names.end(), encoder) != names.end();
+}
+
+// Every encoder this build has, and x264 fed NV12 pictures.
+struct EncoderCase {
+    std::string name;
+    std::string encoder;
+    bool nv12 = false;
+};
+void PrintTo(const EncoderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+const auto kEncoderCases = ::testing::Values(EncoderCase{"X264", "x264"}, EncoderCase{"X264FedNv12", "x264", true},
+                                             EncoderCase{"OpenH264", "openh264"});
+
+std::unique_ptr<Mp4Writer> CreateWith(const EncoderCase& c, const Mp4WriterConfig& config, std::string& error)
+{
+    Mp4WriterConfig chosen = config;
+    chosen.encoder = c.encoder;
+    if (!c.nv12) return Mp4Writer::Create(chosen, error);
+    auto encoder = std::make_unique<X264Encoder>();
+    encoder->UseNv12();
+    return Mp4Writer::Create(chosen, std::move(encoder), error);
+}
+
 bool DropFileOverrides()
 {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
@@ -136,19 +167,24 @@ TEST(Mp4WriterCreate, RefusesWhatCannotBecomeAFile)
         std::string name;
         std::string folder;
         int height;
+        std::string encoder;
+        std::string named; // in the error
     };
     for (const Case& c :
-         {Case{"missing folder", root + "/missing", kHeight}, Case{"a file", root + "/plain_file", kHeight},
-          Case{"read-only folder", readOnly, kHeight}, Case{"odd height", root, kHeight - 1}}) {
+         {Case{"missing folder", root + "/missing", kHeight, "", root + "/missing"},
+          Case{"a file", root + "/plain_file", kHeight, "", root + "/plain_file"},
+          Case{"read-only folder", readOnly, kHeight, "", readOnly}, Case{"odd height", root, kHeight - 1, "", "47"},
+          Case{"unknown encoder", root, kHeight, "h265", "'h265'"}}) {
         SCOPED_TRACE(c.name);
         Mp4WriterConfig config = SmallConfig(c.folder);
         config.height = c.height;
+        config.encoder = c.encoder;
         const testing::LogCapture log;
         std::string error;
         std::unique_ptr<Mp4Writer> writer;
         std::thread([&] { writer = DropFileOverrides() ? Mp4Writer::Create(config, error) : nullptr; }).join();
         EXPECT_EQ(writer, nullptr);
-        EXPECT_NE(error.find(c.height == kHeight ? c.folder : "47"), std::string::npos) << error;
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
         EXPECT_EQ(log.lines, std::vector<std::string>{error});
     }
     EXPECT_EQ(FolderEntries(readOnly).size(), 0u);
@@ -211,18 +247,24 @@ TEST(Mp4WriterFiles, AFolderRemovedWhileRecordingFailsTheFinish)
 struct FormatCase {
     int sampleRate;
     int channels;
+    std::string encoder = "x264";
+    std::string profile = "High"; // what a phone's decoder is told
 };
 void PrintTo(const FormatCase& c, std::ostream* os)
 {
-    *os << c.sampleRate << " Hz, " << c.channels << " channels";
+    *os << c.encoder << ", " << c.sampleRate << " Hz, " << c.channels << " channels";
 }
 class Mp4WriterFormat : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(Mp4WriterFormat, WritesAFileAPhonePlays)
 {
-    const std::string folder = TempFolder("writer_format_" + std::to_string(GetParam().sampleRate));
+    const FormatCase& c = GetParam();
+    if (!Built(c.encoder)) GTEST_SKIP() << c.encoder << " is not in this build";
+    const std::string folder = TempFolder("writer_format_" + c.encoder + std::to_string(c.sampleRate));
     std::string error;
-    const auto writer = Mp4Writer::Create(SmallConfig(folder, GetParam().sampleRate, GetParam().channels), error);
+    Mp4WriterConfig config = SmallConfig(folder, c.sampleRate, c.channels);
+    config.encoder = c.encoder;
+    const auto writer = Mp4Writer::Create(config, error);
     ASSERT_NE(writer, nullptr) << error;
     Record(*writer, 30,
            testing::ToneAudio(GetParam().sampleRate, std::vector<double>(GetParam().channels, 440.0), 1.0));
@@ -234,7 +276,7 @@ TEST_P(Mp4WriterFormat, WritesAFileAPhonePlays)
     const std::optional<testing::VideoFileInfo> info = testing::ProbeVideoFile(result.Path(), error);
     ASSERT_TRUE(info) << error;
     EXPECT_EQ(info->videoCodec, "h264");
-    EXPECT_EQ(info->videoProfile, "High");
+    EXPECT_EQ(info->videoProfile, c.profile);
     EXPECT_EQ(info->pixelFormat, "yuv420p");
     EXPECT_EQ(info->width, kWidth);
     EXPECT_EQ(info->height, kHeight);
@@ -247,19 +289,25 @@ TEST_P(Mp4WriterFormat, WritesAFileAPhonePlays)
     EXPECT_TRUE(info->indexBeforeData);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Mp4WriterFormat, ::testing::Values(FormatCase{44100, 2}, FormatCase{48000, 1}),
+INSTANTIATE_TEST_SUITE_P(Rates, Mp4WriterFormat,
+                         ::testing::Values(FormatCase{44100, 2}, FormatCase{48000, 1},
+                                           FormatCase{44100, 2, "openh264", "Main"}),
                          [](const auto& info) {
-                             return std::to_string(info.param.sampleRate) + "HzWith" +
+                             return (info.param.encoder == "x264" ? "" : "OpenH264") +
+                                    std::to_string(info.param.sampleRate) + "HzWith" +
                                     std::to_string(info.param.channels) + "Channels";
                          });
 
+class Mp4WriterPictures : public ::testing::TestWithParam<EncoderCase> {};
+
 // Frames and pictures converted band by band, mixed, come out in the order fed; pictures
 // taken and dropped unfilled go back to the encoder (taking more than it has would wait).
-TEST(Mp4WriterPictures, DecodeToTheFramesFed)
+TEST_P(Mp4WriterPictures, DecodeToTheFramesFed)
 {
-    const std::string folder = TempFolder("writer_pictures");
+    if (!Built(GetParam().encoder)) GTEST_SKIP() << GetParam().encoder << " is not in this build";
+    const std::string folder = TempFolder("writer_pictures_" + GetParam().name);
     std::string error;
-    const auto writer = Mp4Writer::Create(SmallConfig(folder), error);
+    const auto writer = CreateWith(GetParam(), SmallConfig(folder), error);
     ASSERT_NE(writer, nullptr) << error;
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(writer->TakeVideoPicture().has_value());
     Record(*writer, 30, testing::SilenceAudio(44100, 2, 1.0), 0, 0, true);
@@ -277,11 +325,12 @@ TEST(Mp4WriterPictures, DecodeToTheFramesFed)
     }
 }
 
-TEST(Mp4WriterPictures, KeepsRealTimeStampsWithRepeatsAndGaps)
+TEST_P(Mp4WriterPictures, KeepsRealTimeStampsWithRepeatsAndGaps)
 {
-    const std::string folder = TempFolder("writer_realtime");
+    if (!Built(GetParam().encoder)) GTEST_SKIP() << GetParam().encoder << " is not in this build";
+    const std::string folder = TempFolder("writer_realtime_" + GetParam().name);
     std::string error;
-    const auto writer = Mp4Writer::Create(SmallConfig(folder), error);
+    const auto writer = CreateWith(GetParam(), SmallConfig(folder), error);
     ASSERT_NE(writer, nullptr) << error;
     const std::vector<int64_t> stamps = {0, 1, 1, 2, 5, 5, 6};
     std::vector<bool> taken;
@@ -298,6 +347,29 @@ TEST(Mp4WriterPictures, KeepsRealTimeStampsWithRepeatsAndGaps)
     EXPECT_EQ(indices, (std::vector<int64_t>{0, 1, 2, 5, 6}));
     ASSERT_EQ(frames.size(), 5u);
     EXPECT_LT(testing::MeanPixelDifference(frames[3].image, TestFrame(10)), 4.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encoders, Mp4WriterPictures, kEncoderCases, [](const auto& info) { return info.param.name; });
+
+// x264 keeps chroma interleaved inside, so NV12 pictures of the same frames give the same
+// stream as I420 ones: any misplaced chroma sample in the weaving shows.
+TEST(Mp4WriterNv12, GivesX264TheSameStreamAsI420)
+{
+    std::vector<std::vector<testing::DecodedFrame>> decoded;
+    for (const EncoderCase& c : {EncoderCase{"I420", "x264"}, EncoderCase{"NV12", "x264", true}}) {
+        const std::string folder = TempFolder("writer_nv12_" + c.name);
+        std::string error;
+        const auto writer = CreateWith(c, SmallConfig(folder), error);
+        ASSERT_NE(writer, nullptr) << error;
+        Record(*writer, 12, testing::SilenceAudio(44100, 2, 12 / kFps), 0, 0, true);
+        const FinishResult result = writer->Finish();
+        result.Wait();
+        ASSERT_TRUE(result.Succeeded()) << result.Error();
+        decoded.push_back(testing::DecodeVideoFrames(result.Path(), kFps));
+    }
+    ASSERT_EQ(decoded[0].size(), 12u);
+    ASSERT_EQ(decoded[1].size(), 12u);
+    for (size_t i = 0; i < 12; ++i) EXPECT_EQ(decoded[0][i].image.pixels, decoded[1][i].image.pixels) << i;
 }
 
 struct AudioCase {

@@ -1,27 +1,31 @@
 #pragma once
 
 #include "platform/raster/RgbaImage.hpp"
-#include "platform/video/AvHandles.hpp"
 #include "platform/video/Mp4WriterConfig.hpp"
 #include "platform/video/RgbaToYuv420.hpp"
+#include "platform/video/VideoEncoder.hpp"
 #include "platform/video/VideoPicture.hpp"
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zorvane::platform {
 
 class Mp4Muxer;
 
-// H.264 High profile through libx264 in yuv420p (BT.709, limited range), fed RGBA frames.
-// Two stages on two threads: Convert turns frames into pictures from a small pool, so the
-// conversion overlaps x264's own serial work, and EncodeAll hands them to x264. Open it before
-// the muxer writes its header.
-class H264Encoder {
+// The video side of a recording, on two threads: Convert turns frames into the encoder's
+// pictures, so the conversion overlaps the encoder's own serial work, and EncodeAll hands them
+// to the encoder and its packets to the muxer. Open it before the muxer writes its header.
+class VideoStage {
 public:
+    explicit VideoStage(std::unique_ptr<VideoEncoder> encoder);
+
+    // Opens the encoder and adds its stream to the muxer.
     [[nodiscard]] bool Open(const Mp4WriterConfig& config, Mp4Muxer& muxer, std::string& error);
 
     // Converting thread. Waits for a free picture; false with an error on failure, false with
@@ -41,20 +45,21 @@ public:
 private:
     friend class VideoPicture;
     // Converted, being encoded, being converted, and a few filled pictures queued ahead.
-    static constexpr size_t kPictures = 6;
+    static constexpr int kPictures = 6;
+    struct Filled {
+        int slot = 0;
+        int64_t frameIndex = 0;
+    };
 
-    void Recycle(av::Frame picture); // a picture dropped unfilled goes back to the pool
+    void Recycle(int slot); // a picture dropped unfilled goes back to the pool
 
-    [[nodiscard]] bool Configure(const Mp4WriterConfig& config, std::string& error);
-    [[nodiscard]] bool OpenCodec(const AVCodec& codec, const Mp4WriterConfig& config, std::string& error);
-    [[nodiscard]] bool AllocatePictures(std::string& error);
-
+    std::unique_ptr<VideoEncoder> m_encoder;
     Mp4Muxer* m_muxer = nullptr;
-    AVStream* m_stream = nullptr;
-    av::CodecCtx m_codec;
-    av::Packet m_packet;
-    WorkQueue<av::Frame> m_free{kPictures};
-    WorkQueue<av::Frame> m_ready{kPictures};
+    PacketSink m_sink;
+    int m_width = 0;
+    std::vector<std::vector<uint8_t>> m_chroma; // NV12: each picture's U and V before weaving
+    WorkQueue<int> m_free{kPictures};
+    WorkQueue<Filled> m_ready{kPictures};
     std::atomic<bool> m_aborted{false};
 };
 
