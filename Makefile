@@ -6,7 +6,8 @@ JOBS := $(shell nproc)
 FORMAT_DIRS := src include tests bench tools fuzz
 
 .PHONY: all deps configure build demo test bench format clean
-.PHONY: format-check werror clang-build clang asan tsan fuzz fuzz-run embed-test arm64-deps arm64-build arm64-test
+.PHONY: lint format-check python-check layers-check generated-check werror gcc-build baseline clang-build clang
+.PHONY: asan tsan fuzz fuzz-run embed-test arm64-deps arm64-build arm64-test
 
 all: build
 
@@ -38,8 +39,11 @@ bench: configure
 
 FORMAT_FILES = find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.hpp' -o -name '*.h' \) -print0
 
+PYTHON_DIRS := tools tests
+
 format:
 	$(FORMAT_FILES) | xargs -0 -r clang-format -i
+	black -q $(PYTHON_DIRS)
 
 # The library a host app links: its C tests, the Java host under the JVM's JNI checks, and
 # what it exports.
@@ -47,10 +51,24 @@ embed-test: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zorvane_embed zorvane_embed_tests zorvane_jar zorvane_demo_assets
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -R '^Embed'
 
-# ---- CI gates (.ci/run calls them after `make test`); each build has its own folder.
+# ---- CI gates (.ci/run calls them); each build has its own folder.
+
+# The gates that build nothing: C++ and Python formatting, the Python checks, the layers'
+# include direction and the generated assets.
+lint: format-check python-check layers-check generated-check
 
 format-check:
 	$(FORMAT_FILES) | xargs -0 -r clang-format --dry-run -Werror
+
+python-check: deps
+	black --check -q $(PYTHON_DIRS)
+	flake8 $(PYTHON_DIRS)
+
+layers-check:
+	python3 tools/check_layers.py
+
+generated-check:
+	bash tools/check_generated.sh
 
 # $(call configure-in,folder,compiler,extra cmake arguments): configures a folder, again each
 # time, so a change of flags here reaches a folder configured before.
@@ -75,18 +93,20 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
-# The kernel tests, run again on the baseline kernels (the GCC build without the AVX2 clones).
-KERNEL_TESTS := '*EffectKernels*:*SmoothField*:*PixelKernel*:*Rasterizer*:*Rendering*:*ShaderEffect*:*KeepWithin*'
 # The tests that run threads: the band pool, the video writer, downloads and the mixer.
 THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*HeadlessRecorder*:*ClipReader*:*AudioStream*'
 
-# Both compilers with warnings as errors. The GCC build leaves out the AVX2 clones, so the
-# kernel tests also run on the baseline kernels, whatever the processor.
-werror: deps
+# Both compilers with warnings as errors. The GCC build leaves out the AVX2 clones, so its suite
+# runs on the baseline kernels whatever the processor; the clang build keeps them, so its suite
+# runs on the kernels a processor with AVX2 picks.
+werror: gcc-build clang-build
+
+gcc-build: deps
 	$(call configure-in,build-werror,$(GCC),-DZORVANE_WERROR=ON -DZORVANE_LANE_CLONES=OFF)
 	cmake --build build-werror -j $(JOBS)
-	build-werror/zorvane_tests --gtest_brief=1 --gtest_filter=$(KERNEL_TESTS)
-	$(MAKE) clang-build
+
+baseline: gcc-build
+	ctest --test-dir build-werror --output-on-failure -j $(JOBS)
 
 clang-build: deps
 	$(call configure-in,build-clang,$(CLANG),-DZORVANE_WERROR=ON)

@@ -21,7 +21,7 @@ void ThemeFrame(benchmark::State& state)
     if (!stage) throw std::runtime_error(error);
     const int theme = static_cast<int>(state.range(0));
     if (theme >= 0) stage->Theme(theme).SetActive(true);
-    state.SetLabel(theme >= 0 ? ThemesStage::HostName(theme) : "none");
+    state.SetLabel(theme >= 0 ? std::string(ThemesStage::HostName(theme)) : "none");
     engine::Engine& engine = stage->Engine();
     for (int i = 0; i < kWarmFrames; ++i) engine.Step();
     engine::SceneRenderer renderer;

@@ -6,6 +6,8 @@ file(GLOB EMBED_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/embed/*.c
 list(FILTER EMBED_CORE_SOURCES EXCLUDE REGEX ".*/CApi\\.cpp$")
 add_library(zorvane_embedding STATIC ${EMBED_CORE_SOURCES})
 target_link_libraries(zorvane_embedding PUBLIC zorvane_module)
+# A layer between the module and the app, with its own include root as the others have.
+target_include_directories(zorvane_embedding PUBLIC ${CMAKE_BINARY_DIR}/layers/embed)
 target_link_libraries(zorvane_app PUBLIC zorvane_embedding)
 
 set(EMBED_SOURCES ${CMAKE_SOURCE_DIR}/src/embed/CApi.cpp)

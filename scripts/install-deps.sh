@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     # toolchain
     build-essential cmake ninja-build pkg-config clang-format ccache
+    # the Python tools' formatter and checker (CI's python-check)
+    black flake8
     # the second compiler, its sanitizer and libFuzzer runtimes (CI's clang, sanitizer and fuzz builds)
     clang libclang-rt-14-dev
     # core libraries and test frameworks

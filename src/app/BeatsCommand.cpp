@@ -242,4 +242,15 @@ int RunBeats(const BeatsOptions& options)
     return RunSong(options);
 }
 
+BeatsCommand::BeatsCommand(CLI::App& app)
+{
+    m_command = app.add_subcommand("beats", "print the beats the detector hears in a song");
+    m_command->add_option("song", m_options.songPath, "song file");
+    m_command->add_option("--bands-csv", m_options.bandsCsvPath, "12 band averages per frame instead of a song");
+    m_command->add_option("--gthresh", m_options.gThresh, "tempo-deviation penalty factor");
+    m_command->add_option("--fps", m_options.fps, "frames per second")->capture_default_str();
+    m_command->add_option("--plot", m_options.plotPath, "write a picture of the band levels and beats (PNG)");
+    m_command->add_flag("--tracker", m_options.tracker, "print the whole-song beat tracker's beats and tempo");
+}
+
 } // namespace zorvane::app

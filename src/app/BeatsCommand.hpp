@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "platform/audio/BeatTracker.hpp"
 
 #include <optional>
@@ -27,5 +28,10 @@ struct BeatsOptions {
 
 // `zorvane beats`: what the beat detector hears. Returns the process exit code.
 int RunBeats(const BeatsOptions& options);
+
+class BeatsCommand final : public CommandWith<BeatsOptions, RunBeats> {
+public:
+    explicit BeatsCommand(CLI::App& app);
+};
 
 } // namespace zorvane::app

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include "app/Command.hpp"
 
 #include <string>
 
@@ -8,12 +8,12 @@ namespace zorvane::app {
 
 // `zorvane bundle pack DIR -o theme.zip` and `zorvane bundle check FILE`: make a theme bundle from
 // a folder, or say what is in one or why the loader would refuse it.
-class BundleCommand {
+class BundleCommand final : public Command {
 public:
     explicit BundleCommand(CLI::App& app);
 
-    [[nodiscard]] bool Parsed() const;
-    [[nodiscard]] int Run() const;
+    [[nodiscard]] bool Parsed() const override;
+    [[nodiscard]] int Run() const override;
 
 private:
     CLI::App* m_pack = nullptr;

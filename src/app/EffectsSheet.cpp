@@ -1,14 +1,18 @@
 #include "app/EffectsSheet.hpp"
 
+#include "app/MakeCommand.hpp"
 #include "engine/core/Engine.hpp"
+#include "engine/core/Registry.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/ui/GalleryImage.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "platform/log/Log.hpp"
 #include "platform/raster/PngFile.hpp"
 #include "zorvane/effects/EffectsController.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace zorvane::app {
@@ -17,35 +21,7 @@ namespace {
 using EC = EffectsController;
 using engine::GameObject;
 
-constexpr int kColumns = 5, kRows = 4, kTileWidth = 240, kTileHeight = 427;
-
-struct SheetOption {
-    const char* label; // as on the panel's button
-    void (EC::*choose)();
-};
-
-constexpr std::array<SheetOption, kColumns * kRows> kSheetOptions{{
-    {"None", &EC::SelectNone},
-    {"Blinker", &EC::StartBlinker},
-    {"Blinker Zoom", &EC::StartBlinkerZoom},
-    {"Black & White", &EC::StartBlackAndWhite},
-    {"Beat Zoom", &EC::StartBeatZoom},
-    {"B&W Zoom", &EC::StartBlackAndWhiteWithZoom},
-    {"Vibration Magic", &EC::StartVibrationMagic},
-    {"4D Gradient", &EC::Start4DGradient},
-    {"Compression", &EC::StartCompressionFx},
-    {"Distortion", &EC::StartFxDistortion},
-    {"Frozen", &EC::StartFrozen},
-    {"Gold", &EC::StartGoldFx},
-    {"Grass", &EC::StartGrassFx},
-    {"Jelly", &EC::StartHeatFx},
-    {"Lightening Bolt", &EC::StartLightningBolt},
-    {"Liquid", &EC::StartLiquid},
-    {"Noise", &EC::StartNoiseAnimated},
-    {"Offset", &EC::StartFxOffset},
-    {"Rainbow", &EC::StartPlasmaRainbow},
-    {"Shiny", &EC::StartShinyReflect},
-}};
+constexpr int kColumns = 5, kTileWidth = 240, kTileHeight = 427;
 
 GameObject& AddObject(engine::Scene& scene, GameObject* parent, const char* name, engine::Vec3 position = {})
 {
@@ -94,8 +70,14 @@ void CopyTile(const platform::RgbaImage& tile, int index, platform::RgbaImage& s
 
 } // namespace
 
-bool WriteEffectsSheet(const std::string& photoPath, const std::string& outPath, std::string& error)
+bool WriteEffectsSheet(const std::string& assetDirectory, const std::string& photoPath, const std::string& outPath,
+                       std::string& error)
 {
+    const std::vector<EffectChoice> choices = EffectChoices(assetDirectory);
+    if (choices.empty()) {
+        error = "effects sheet: no effect options in the edit scene under " + assetDirectory;
+        return false;
+    }
     auto texture = engine::LoadGalleryTexture(photoPath, 1080, error);
     if (!texture) {
         error = "effects sheet: cannot read the photo '" + photoPath + "': " + error;
@@ -112,17 +94,35 @@ bool WriteEffectsSheet(const std::string& photoPath, const std::string& outPath,
     engine::SceneRenderer renderer;
     platform::FrameBuffer frame(kTileWidth, kTileHeight);
     platform::RgbaImage tile;
-    platform::RgbaImage sheet{kColumns * kTileWidth, kRows * kTileHeight, {}};
+    const int rows = (static_cast<int>(choices.size()) + kColumns - 1) / kColumns;
+    platform::RgbaImage sheet{kColumns * kTileWidth, rows * kTileHeight, {}};
     sheet.pixels.resize(static_cast<size_t>(sheet.width) * sheet.height * 4);
-    for (size_t i = 0; i < kSheetOptions.size(); ++i) {
+    for (size_t i = 0; i < choices.size(); ++i) {
         // A removed effect stops drawing at once, so no frame has to pass between options.
-        (controller.*kSheetOptions[i].choose)();
-        caption.text = kSheetOptions[i].label;
+        engine::Registry::Invoke(controller, choices[i].operation, {});
+        caption.text = choices[i].label;
         renderer.Render(engine, camera, frame);
         frame.CopyTo(tile);
         CopyTile(tile, static_cast<int>(i), sheet);
     }
     return platform::WritePng(sheet, outPath, error);
+}
+
+EffectsCommand::EffectsCommand(CLI::App& app, std::string assetDirectory) : m_assetDirectory(std::move(assetDirectory))
+{
+    m_command = app.add_subcommand("effects", "a contact sheet of the twenty effect options on one photo");
+    m_command->add_option("photo", m_photoPath, "photo file")->required();
+    m_command->add_option("-o", m_outputPath, "output PNG")->required();
+}
+
+int EffectsCommand::Run() const
+{
+    // The module's log lines (its handlers log as they run) are not the sheet's business.
+    platform::Log::SetSink(nullptr);
+    std::string error;
+    if (WriteEffectsSheet(m_assetDirectory, m_photoPath, m_outputPath, error)) return 0;
+    std::fprintf(stderr, "zorvane: %s\n", error.c_str());
+    return 2;
 }
 
 } // namespace zorvane::app

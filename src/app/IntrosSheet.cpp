@@ -1,5 +1,8 @@
 #include "app/IntrosSheet.hpp"
 
+#include "app/NameMatch.hpp"
+#include "app/SheetLabel.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneReader.hpp"
 #include "engine/render/RenderCamera.hpp"
@@ -18,9 +21,7 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kTileWidth = 240, kTileHeight = 427;
-constexpr std::array<const char*, 5> kIntros{"ClassicTheme", "NeonHeartTheme", "TravelTheme", "ConfettiTheme",
-                                             "FeatherTheme"};
+constexpr int kTileWidth = 240, kTileHeight = 427, kLabelHeight = kIntrosSheetLabelHeight;
 
 struct SampleText {
     const char* first;
@@ -45,8 +46,8 @@ void WriteLabel(GameObject& intro, const char* child, const char* text)
 }
 
 // One intro from its start to the sheet's moment, with the sample lines in its labels.
-bool RenderTile(const std::string& assets, const char* intro, const SampleText& sample, platform::RgbaImage& tile,
-                std::string& error)
+bool RenderTile(const std::string& assets, const std::string& intro, const SampleText& sample,
+                platform::RgbaImage& tile, std::string& error)
 {
     engine::EngineConfig config;
     config.assetDirectory = assets;
@@ -77,7 +78,9 @@ void CopyTile(const platform::RgbaImage& tile, int column, int row, platform::Rg
 {
     const size_t rowBytes = static_cast<size_t>(kTileWidth) * 4;
     for (int y = 0; y < kTileHeight; ++y)
-        std::memcpy(&sheet.pixels[(static_cast<size_t>(row * kTileHeight + y) * sheet.width + column * kTileWidth) * 4],
+        std::memcpy(&sheet.pixels[(static_cast<size_t>(kLabelHeight + row * kTileHeight + y) * sheet.width +
+                                   column * kTileWidth) *
+                                  4],
                     &tile.pixels[static_cast<size_t>(y) * rowBytes], rowBytes);
 }
 
@@ -86,13 +89,21 @@ void CopyTile(const platform::RgbaImage& tile, int column, int row, platform::Rg
 bool WriteIntrosSheet(const std::string& assetDirectory, const std::string& outPath, std::string& error)
 {
     RegisterModuleTypes();
-    platform::RgbaImage sheet{
-        static_cast<int>(kIntros.size()) * kTileWidth, static_cast<int>(kSamples.size()) * kTileHeight, {}};
-    sheet.pixels.resize(static_cast<size_t>(sheet.width) * sheet.height * 4);
+    const std::vector<NamedChoice>& intros = IntroChoices();
+    platform::RgbaImage sheet{static_cast<int>(intros.size()) * kTileWidth,
+                              kLabelHeight + static_cast<int>(kSamples.size()) * kTileHeight,
+                              {}};
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
+    for (size_t i = 3; i < sheet.pixels.size(); i += 4) sheet.pixels[i] = 255;
+    // Each intro's name over its column, as --intro takes it and the intro panel shows it.
+    platform::TextRenderer labels;
+    for (size_t column = 0; column < intros.size(); ++column)
+        DrawSheetLabel(labels, intros[column].aliases.front(), static_cast<int>(column) * kTileWidth, 0, kTileWidth,
+                       kLabelHeight, sheet);
     platform::RgbaImage tile;
     for (size_t row = 0; row < kSamples.size(); ++row)
-        for (size_t column = 0; column < kIntros.size(); ++column) {
-            if (!RenderTile(assetDirectory, kIntros[column], kSamples[row], tile, error)) {
+        for (size_t column = 0; column < intros.size(); ++column) {
+            if (!RenderTile(assetDirectory, intros[column].name, kSamples[row], tile, error)) {
                 error = "intros sheet: " + error;
                 return false;
             }

@@ -40,4 +40,15 @@ int RunLocate(const LocateOptions& options)
     return status;
 }
 
+LocateCommand::LocateCommand(CLI::App& app, const std::string& assetDirectory)
+{
+    m_options.run.assetDirectory = assetDirectory;
+    m_command = app.add_subcommand("locate", "print where widgets are on the screen at a time");
+    AddRunOptions(*m_command, m_options.run);
+    AddSecondsOption(*m_command, "--at", m_options.atSeconds, "engine seconds")->capture_default_str();
+    m_command->add_option("paths", m_options.paths, "scene object paths")->required();
+    m_command->add_option("--log", m_options.logPath, "the module's log file (default: none)");
+    m_command->add_flag("--verbose", m_options.verbose, "the module's log on standard error");
+}
+
 } // namespace zorvane::app

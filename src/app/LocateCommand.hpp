@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 
 #include <string>
@@ -19,5 +20,10 @@ struct LocateOptions {
 // per path ("PATH X Y WIDTH HEIGHT", pixels from the top left, X and Y the centre), so a session's
 // touches or a desktop test's clicks can aim at them. Standard output carries those lines only.
 [[nodiscard]] int RunLocate(const LocateOptions& options);
+
+class LocateCommand final : public CommandWith<LocateOptions, RunLocate> {
+public:
+    LocateCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app

@@ -15,6 +15,7 @@
 #include "platform/image/ImageLoader.hpp"
 #include "platform/json/JsonFile.hpp"
 #include "platform/text/Graphemes.hpp"
+#include "platform/video/VideoEncoders.hpp"
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/export/RecordingController.hpp"
 #include "zorvane/media/BeatCuts.hpp"
@@ -506,9 +507,9 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
     }
     if (!options.effect.empty()) {
         const std::vector<ScreenMap::Option> effects = EffectOptions(edit);
-        std::vector<NamedChoice> choices;
-        for (const ScreenMap::Option& option : effects) choices.push_back({option.label, {}});
-        const auto label = MatchName(options.effect, choices);
+        std::vector<std::string> labels;
+        for (const ScreenMap::Option& option : effects) labels.push_back(option.label);
+        const auto label = MatchName(options.effect, EffectNameChoices(labels));
         if (!label) return Fail("unknown effect '" + options.effect + "' (zorvane make --list shows the names)"), false;
         for (const ScreenMap::Option& option : effects)
             if (option.label == *label) session.ShowAndTap(edit, option.path);
@@ -580,7 +581,7 @@ std::vector<std::string> ThemeNames()
     return ThemeController::HostThemeNames();
 }
 
-std::vector<std::string> EffectLabels(const std::string& assetDirectory)
+std::vector<EffectChoice> EffectChoices(const std::string& assetDirectory)
 {
     const platform::Log::Sink previous = platform::Log::SetSink(nullptr);
     RegisterModuleTypes();
@@ -589,10 +590,25 @@ std::vector<std::string> EffectLabels(const std::string& assetDirectory)
     config.spriteLoader = [](std::string_view) { return engine::SpritePtr(); };
     engine::Engine engine(std::move(config));
     std::string error;
-    std::vector<std::string> labels;
+    std::vector<EffectChoice> choices;
     if (auto scene = ReadSceneNamed(assetDirectory + "/scenes", "EditScene", error))
-        for (const ScreenMap::Option& option : EffectOptions(*scene)) labels.push_back(option.label);
+        for (const ScreenMap::Option& option : EffectOptions(*scene))
+            choices.push_back({option.label, option.operation});
     platform::Log::SetSink(previous);
+    return choices;
+}
+
+std::vector<NamedChoice> EffectNameChoices(const std::vector<std::string>& labels)
+{
+    std::vector<NamedChoice> choices;
+    for (const std::string& label : labels) choices.push_back({label, EffectAliases(label)});
+    return choices;
+}
+
+std::vector<std::string> EffectLabels(const std::string& assetDirectory)
+{
+    std::vector<std::string> labels;
+    for (const EffectChoice& choice : EffectChoices(assetDirectory)) labels.push_back(choice.label);
     return labels;
 }
 
@@ -680,6 +696,41 @@ int RunMake(const MakeOptions& options)
         return kExitIncomplete;
     }
     return outcome.exitCode;
+}
+
+MakeCommand::MakeCommand(CLI::App& app, const std::string& assetDirectory)
+{
+    MakeOptions& make = m_options;
+    make.assetDirectory = assetDirectory;
+    m_command = app.add_subcommand("make", "make a finished video from a song and photos");
+    m_command->add_option("song", make.song, "song file (MP3, M4A, OGG, FLAC, WAV...)");
+    m_command->add_option("photos", make.photos, "photo files (JPEG, PNG, WebP, HEIF), in order");
+    m_command->add_option("--theme", make.theme, "theme, by the host's name (\"Lovely Rain\")");
+    m_command->add_option("--effect", make.effect, "effect, by its label (\"Gold\")");
+    m_command->add_option("--intro", make.intro, "intro, by name (\"ClassicTheme\") or label (\"classic\")");
+    m_command->add_option("--text1", make.text1, "the intro's first line");
+    m_command->add_option("--text2", make.text2, "the intro's second line (two-line intros)");
+    m_command->add_option("--caption", make.caption, "the theme's caption");
+    m_command->add_option("--profile-name", make.profileName, "name on the profile badge (none: no badge)");
+    m_command->add_option("--profile-image", make.profileImage, "picture on the profile badge");
+    m_command->add_flag("--no-watermark", make.noWatermark, "save without the watermark");
+    m_command->add_option("--cuts", make.cuts, "photo changes: fixed (every 4 s) or beats[:N] (every N beats)");
+    m_command->add_option("--width", make.width, "the video's width in pixels (9:16 with --height)")
+        ->capture_default_str()
+        ->check(WholeRange(kMinVideoWidth, kMaxVideoWidth));
+    m_command->add_option("--height", make.height, "the video's height in pixels")
+        ->capture_default_str()
+        ->check(WholeRange(kMinVideoWidth * 16 / 9, kMaxVideoWidth * 16 / 9));
+    m_command->add_option("-o", make.output, "the video file (default: ZR_<date>.mp4 in the current folder)");
+    m_command->add_flag("--force", make.force, "replace the -o file if it exists");
+    m_command->add_option("--encoder", make.encoder, "video encoder (default: the build's first)")
+        ->check(CLI::IsMember(platform::VideoEncoderNames()));
+    m_command->add_flag("--quiet", make.quiet, "no progress bar");
+    m_command->add_flag("--verbose", make.verbose, "the module's log on standard error too");
+    m_command->add_option("--log", make.logPath, "the module's log file (default: beside the video)");
+    m_command->add_option("--seed", make.seed, "seed of the random source")->capture_default_str();
+    m_command->add_option("--assets", make.assetDirectory, kAssetsHelp);
+    m_command->add_flag("--list", make.list, "print the theme, effect and intro names");
 }
 
 } // namespace zorvane::app

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
+#include "app/NameMatch.hpp"
 
 #include <string>
 #include <vector>
@@ -41,5 +43,20 @@ int RunMake(const MakeOptions& options);
 // The names `make` accepts, one list per kind, as `zorvane make --list` prints them.
 [[nodiscard]] std::vector<std::string> ThemeNames();
 [[nodiscard]] std::vector<std::string> EffectLabels(const std::string& assetDirectory);
+
+// The effect options in the edit screen's panel, in its order: the label on the button (the
+// name --list, --effect and the effects sheet use) and the operation the button calls.
+struct EffectChoice {
+    std::string label;
+    std::string operation;
+};
+[[nodiscard]] std::vector<EffectChoice> EffectChoices(const std::string& assetDirectory);
+// What --effect matches: each label, with the other names it is known by.
+[[nodiscard]] std::vector<NamedChoice> EffectNameChoices(const std::vector<std::string>& labels);
+
+class MakeCommand final : public CommandWith<MakeOptions, RunMake> {
+public:
+    MakeCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app

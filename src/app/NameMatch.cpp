@@ -25,6 +25,17 @@ std::optional<std::string> MatchName(std::string_view asked, const std::vector<N
     return std::nullopt;
 }
 
+std::vector<std::string> EffectAliases(std::string_view label)
+{
+    static const std::vector<NamedChoice> kAliases = {
+        {"Vibration", {"Vibration Magic"}},
+        {"Lightning", {"Lightening Bolt", "Lightning Bolt"}},
+    };
+    for (const NamedChoice& choice : kAliases)
+        if (choice.name == label) return choice.aliases;
+    return {};
+}
+
 const std::vector<NamedChoice>& IntroChoices()
 {
     static const std::vector<NamedChoice> kIntros = {

@@ -19,6 +19,10 @@ struct NamedChoice {
 // The choice whose name or alias has the asked name's key; none when nothing matches.
 [[nodiscard]] std::optional<std::string> MatchName(std::string_view asked, const std::vector<NamedChoice>& choices);
 
+// Other names --effect takes for an effect option, by its panel label: the ones earlier effects
+// sheets printed.
+[[nodiscard]] std::vector<std::string> EffectAliases(std::string_view label);
+
 // The five intros: the name the module stores ("ClassicTheme") and the short label a
 // person reads ("classic").
 [[nodiscard]] const std::vector<NamedChoice>& IntroChoices();

@@ -263,4 +263,16 @@ int RunPreview(const PreviewOptions& options)
     return 0;
 }
 
+PreviewCommand::PreviewCommand(CLI::App& app, const std::string& assetDirectory)
+{
+    m_options.run.assetDirectory = assetDirectory;
+    m_command = app.add_subcommand("preview", "play the module live in a window, with sound");
+    AddRunOptions(*m_command, m_options.run);
+    m_command->add_flag("--host-stdin", m_options.hostStandardInput,
+                        "answer song and photo pickers from JSON lines on standard input, not a file chooser");
+    AddSecondsOption(*m_command, "--seconds", m_options.seconds, "stop after this many engine seconds (0: when closed)")
+        ->capture_default_str();
+    m_command->add_flag("--print-beats", m_options.printBeats, "at the end, print the frames of the beats heard");
+}
+
 } // namespace zorvane::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 
 #include <string>
@@ -30,6 +31,11 @@ public:
 
 private:
     std::vector<int64_t> m_frames;
+};
+
+class PreviewCommand final : public CommandWith<PreviewOptions, RunPreview> {
+public:
+    PreviewCommand(CLI::App& app, const std::string& assetDirectory);
 };
 
 } // namespace zorvane::app

@@ -193,4 +193,16 @@ int RunRender(const RenderOptions& options)
     return outcome.exitCode;
 }
 
+RenderCommand::RenderCommand(CLI::App& app, const std::string& assetDirectory)
+{
+    m_options.run.assetDirectory = assetDirectory;
+    m_command = app.add_subcommand("render", "run a launch and session until the save hands over the video");
+    AddRunOptions(*m_command, m_options.run);
+    m_command->add_option("-o", m_options.outputFolder, "output folder")->capture_default_str();
+    m_command->add_flag("--quiet", m_options.quiet, "no progress bar");
+    m_command->add_flag("--verbose", m_options.verbose, "the module's log on standard error too");
+    m_command->add_option("--log", m_options.logPath,
+                          "the module's log file (default: zorvane.log in the output folder)");
+}
+
 } // namespace zorvane::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 
 #include <string>
@@ -52,5 +53,10 @@ struct RecordingProgress {
 // `zorvane render`: the launch and session files' run until the share hand-off. Returns the
 // process exit code.
 int RunRender(const RenderOptions& options);
+
+class RenderCommand final : public CommandWith<RenderOptions, RunRender> {
+public:
+    RenderCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app

@@ -1,5 +1,6 @@
 #include "app/SnapshotCommand.hpp"
 
+#include "app/Limits.hpp"
 #include "app/Session.hpp"
 #include "engine/render/RenderCamera.hpp"
 #include "platform/raster/PngFile.hpp"
@@ -54,6 +55,24 @@ int RunSnapshot(const SnapshotOptions& options)
     if (!platform::WritePng(frame, options.outputPath, error)) return fail();
     log.Settle();
     return 0;
+}
+
+SnapshotCommand::SnapshotCommand(CLI::App& app, const std::string& assetDirectory)
+{
+    m_options.run.assetDirectory = assetDirectory;
+    m_command = app.add_subcommand("snapshot", "write the frame the camera sees at a time (PNG)");
+    AddRunOptions(*m_command, m_options.run);
+    AddSecondsOption(*m_command, "--at", m_options.atSeconds, "engine seconds")->required();
+    m_command->add_option("-o", m_options.outputPath, "output PNG")->required();
+    m_command->add_option("--width", m_options.width, "frame width in pixels")
+        ->capture_default_str()
+        ->check(WholeRange(1, kMaxSnapshotSide));
+    m_command->add_option("--height", m_options.height, "frame height in pixels")
+        ->capture_default_str()
+        ->check(WholeRange(1, kMaxSnapshotSide));
+
+    m_command->add_option("--log", m_options.logPath, "the module's log file (default: beside the picture)");
+    m_command->add_flag("--verbose", m_options.verbose, "the module's log on standard error too");
 }
 
 } // namespace zorvane::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Command.hpp"
 #include "app/Headless.hpp"
 #include "app/ModuleLog.hpp"
 
@@ -27,5 +28,10 @@ int RunSnapshot(const SnapshotOptions& options);
 // is made then.
 [[nodiscard]] bool OpenRunLog(const HeadlessOptions& run, const std::string& logPath, bool freeName, bool verbose,
                               ModuleLog& log, std::string& error);
+
+class SnapshotCommand final : public CommandWith<SnapshotOptions, RunSnapshot> {
+public:
+    SnapshotCommand(CLI::App& app, const std::string& assetDirectory);
+};
 
 } // namespace zorvane::app

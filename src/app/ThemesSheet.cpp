@@ -1,5 +1,7 @@
 #include "app/ThemesSheet.hpp"
 
+#include "app/SheetLabel.hpp"
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneReader.hpp"
 #include "engine/render/SceneRenderer.hpp"
@@ -10,6 +12,7 @@
 #include "platform/raster/PngFile.hpp"
 #include "platform/raster/TextRenderer.hpp"
 #include "zorvane/ModuleTypes.hpp"
+#include "zorvane/themes/ThemeCatalogue.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,31 +27,6 @@ using engine::GameObject;
 
 constexpr int kColumns = 6, kRows = 3, kTileWidth = 240, kTileHeight = 427, kLabelHeight = 40;
 constexpr int kCellHeight = kTileHeight + kLabelHeight;
-
-struct SheetTheme {
-    const char* hostName; // the name the host opens it by
-    const char* folder;   // themes/<folder>/<folder>.json
-};
-
-constexpr std::array<SheetTheme, 17> kSheetThemes{{
-    {"Lovely Rain", "LovelyRain"},
-    {"Love", "Love"},
-    {"Gokulashtami", "Gokulashtami"},
-    {"Eid", "Eid"},
-    {"Mahadev", "Mahadev"},
-    {"Jesus", "Jesus"},
-    {"Star Birthday", "StarBirthday"},
-    {"Neon Birthday", "NeonBirthday"},
-    {"Birthday Ribbon", "BirthdayRibbon"},
-    {"Candy Birthday", "CandyBirthday"},
-    {"Dotted Border", "DottedBorder"},
-    {"Heartly Border", "HeartlyBorder"},
-    {"Taj Mahal", "TajMahal"},
-    {"Eiffel Tower", "EiffelTower"},
-    {"Baby", "Baby"},
-    {"Baby Balloons", "BabyBalloons"},
-    {"Girly Fashion", "GirlyFashion"},
-}};
 
 GameObject& AddObject(engine::Scene& scene, GameObject* parent, const char* name)
 {
@@ -73,25 +51,6 @@ void CopyTile(const platform::RgbaImage& tile, int index, platform::RgbaImage& s
     for (int y = 0; y < kTileHeight; ++y)
         std::memcpy(&sheet.pixels[(static_cast<size_t>(y0 + y) * sheet.width + x0) * 4],
                     &tile.pixels[static_cast<size_t>(y) * rowBytes], rowBytes);
-}
-
-// The theme's name in white on the sheet's dark strip under its tile.
-void DrawLabel(platform::TextRenderer& text, const char* name, int index, platform::RgbaImage& sheet)
-{
-    platform::TextStyle style;
-    style.sizePx = 22.0f;
-    style.boxWidth = kTileWidth;
-    style.boxHeight = kLabelHeight;
-    std::string error;
-    const auto label = text.Render(name, false, style, error);
-    if (!label) return;
-    const int x0 = index % kColumns * kTileWidth, y0 = index / kColumns * kCellHeight + kTileHeight;
-    for (int y = 0; y < kLabelHeight; ++y)
-        for (int x = 0; x < kTileWidth; ++x) {
-            const uint8_t* src = &label->pixels[(static_cast<size_t>(y) * kTileWidth + x) * 4];
-            uint8_t* dst = &sheet.pixels[(static_cast<size_t>(y0 + y) * sheet.width + x0 + x) * 4];
-            for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>(src[c] + dst[c] * (255 - src[3]) / 255);
-        }
 }
 
 } // namespace
@@ -143,8 +102,8 @@ std::unique_ptr<ThemesStage> ThemesStage::Build(const std::string& assetDirector
     image.size = {720.0f, 1280.0f};
     image.preserveAspect = true;
     GameObject& portion = AddObject(scene, &AddCanvas(scene, "ThemeUI", 1), "ThemePortion");
-    for (size_t i = 0; i < kSheetThemes.size(); ++i) {
-        const std::string folder = kSheetThemes[i].folder;
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i) {
+        const std::string folder(kThemeCatalogue[i].folder);
         auto theme = engine::SceneReader::InstantiateFile(assetDirectory + "/themes/" + folder + "/" + folder + ".json",
                                                           error, assetDirectory);
         if (!theme) return nullptr;
@@ -155,9 +114,9 @@ std::unique_ptr<ThemesStage> ThemesStage::Build(const std::string& assetDirector
     return stage;
 }
 
-const char* ThemesStage::HostName(int index)
+std::string_view ThemesStage::HostName(int index)
 {
-    return kSheetThemes.at(static_cast<size_t>(index)).hostName;
+    return kThemeCatalogue.at(static_cast<size_t>(index)).hostName;
 }
 
 bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
@@ -180,13 +139,15 @@ bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error)
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height * 4, 0);
     for (size_t i = 3; i < sheet.pixels.size(); i += 4) sheet.pixels[i] = 255;
     const int frames = std::max(1, static_cast<int>(std::lround(options.atSeconds * 30.0)));
-    for (size_t i = 0; i < kSheetThemes.size(); ++i) {
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i) {
         stage->Theme(static_cast<int>(i)).SetActive(true);
         for (int f = 0; f < frames; ++f) engine.Step();
         renderer.Render(engine, stage->Camera(), frame);
         frame.CopyTo(tile);
         CopyTile(tile, static_cast<int>(i), sheet);
-        DrawLabel(labels, kSheetThemes[i].hostName, static_cast<int>(i), sheet);
+        // The theme's name on the sheet's dark strip under its tile.
+        DrawSheetLabel(labels, std::string(kThemeCatalogue[i].hostName), static_cast<int>(i) % kColumns * kTileWidth,
+                       static_cast<int>(i) / kColumns * kCellHeight + kTileHeight, kTileWidth, kLabelHeight, sheet);
         stage->Theme(static_cast<int>(i)).SetActive(false);
     }
     return platform::WritePng(sheet, options.outputPath, error);

@@ -2,8 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/ui/Widgets.hpp"
+#include "zorvane/themes/ThemeCatalogue.hpp"
 
-#include <CLI/CLI.hpp>
+#include "app/Command.hpp"
 
 #include <array>
 #include <memory>
@@ -11,16 +12,16 @@
 
 namespace zorvane::app {
 
-// The seventeen in-app theme prefabs under a theme canvas over a photo on a 720x1280 screen, each
+// The in-app theme prefabs under a theme canvas over a photo on a 720x1280 screen, each
 // inactive until shown: what the themes sheet and the themes benchmark draw.
 class ThemesStage {
 public:
-    static constexpr int kThemeCount = 17;
+    static constexpr int kThemeCount = static_cast<int>(kThemeCatalogue.size());
 
     // Null with `error` set when a theme's prefab cannot be read.
     [[nodiscard]] static std::unique_ptr<ThemesStage>
     Build(const std::string& assetDirectory, std::shared_ptr<const engine::Texture> photo, std::string& error);
-    [[nodiscard]] static const char* HostName(int index); // in the theme panel's order
+    [[nodiscard]] static std::string_view HostName(int index); // in the theme panel's order
 
     struct Key { // only Build makes a stage
     private:
@@ -58,15 +59,12 @@ struct ThemesSheetOptions {
 [[nodiscard]] bool WriteThemesSheet(const ThemesSheetOptions& options, std::string& error);
 
 // `zorvane themes -o sheet.png [--photo FILE] [--at SECONDS]`.
-class ThemesCommand {
+class ThemesCommand final : public Command {
 public:
     ThemesCommand(CLI::App& app, const std::string& assetDirectory);
-
-    [[nodiscard]] bool Parsed() const { return m_command->parsed(); }
-    [[nodiscard]] int Run() const;
+    [[nodiscard]] int Run() const override;
 
 private:
-    CLI::App* m_command = nullptr;
     ThemesSheetOptions m_options;
 };
 

@@ -174,8 +174,7 @@ TEST(NameMatch, NamesMatchInAnyLetterCaseAndSpacingButNotByPrefix)
 {
     std::vector<NamedChoice> themes;
     for (const std::string& name : ThemeNames()) themes.push_back({name, {}});
-    std::vector<NamedChoice> effects;
-    for (const std::string& label : EffectLabels(DefaultAssetDirectory())) effects.push_back({label, {}});
+    const std::vector<NamedChoice> effects = EffectNameChoices(EffectLabels(DefaultAssetDirectory()));
     struct Case {
         const std::vector<NamedChoice>& choices;
         std::string asked;
@@ -193,6 +192,9 @@ TEST(NameMatch, NamesMatchInAnyLetterCaseAndSpacingButNotByPrefix)
              Case{effects, "black & white", "Black & White"},
              Case{effects, "b&w zoom", "B&W Zoom"},
              Case{effects, "GOLD", "Gold"},
+             Case{effects, "Vibration Magic", "Vibration"},
+             Case{effects, "Lightening Bolt", "Lightning"},
+             Case{effects, "Lightning", "Lightning"},
              Case{IntroChoices(), "classic", "ClassicTheme"},
              Case{IntroChoices(), "Neon Heart", "NeonHeartTheme"},
              Case{IntroChoices(), "featherTHEME", "FeatherTheme"},

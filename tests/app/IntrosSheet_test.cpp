@@ -54,10 +54,18 @@ TEST(IntrosSheet, DrawsFiveRecognisablyDifferentIntros)
     const auto sheet = platform::LoadImageFile(dir + "/sheet.png", 0);
     ASSERT_TRUE(sheet.image) << sheet.error;
     ASSERT_EQ(sheet.image->width, 5 * 240);
-    ASSERT_EQ(sheet.image->height, 3 * 427);
+    ASSERT_EQ(sheet.image->height, kIntrosSheetLabelHeight + 3 * 427);
+    // Each column's name is written in the strip above it.
+    for (int column = 0; column < 5; ++column) {
+        int lit = 0;
+        for (int y = 0; y < kIntrosSheetLabelHeight; ++y)
+            for (int x = column * 240; x < (column + 1) * 240; ++x)
+                lit += sheet.image->pixels[(static_cast<size_t>(y) * sheet.image->width + x) * 4] > 128;
+        EXPECT_GT(lit, 40) << "no name over " << kIntros[column];
+    }
     std::array<std::array<double, 3>, 5> means{};
     for (int column = 0; column < 5; ++column)
-        for (int y = 0; y < 427; ++y)
+        for (int y = kIntrosSheetLabelHeight; y < kIntrosSheetLabelHeight + 427; ++y)
             for (int x = column * 240; x < (column + 1) * 240; ++x)
                 for (int c = 0; c < 3; ++c)
                     means[column][c] += sheet.image->pixels[(static_cast<size_t>(y) * sheet.image->width + x) * 4 + c] /

@@ -66,45 +66,59 @@ exec 6>"$work/host" # keeps the window's standard input open
 window=$(timeout 20 xdotool search --sync --name '^Zorvane$' | head -n 1) || fail "no window appeared"
 read -r window_width < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
 
-taps=() # session entries of the taps made so far, to find the next target in that state
+steps=() # session entries of what was done so far, to find the next target in that state
+# Steps come 0.2 s apart from 0.5 s on; a step written "T|entry" comes at T seconds instead.
 session()
 {
     local entries="" at=0.5
-    for path in "${taps[@]}"; do
-        entries+="${entries:+,}{\"at\": $at, \"tap\": \"$path\"}"
+    for step in "${steps[@]}"; do
+        if [[ $step == *'|'* ]]; then at=${step%%|*} step=${step#*|}; fi
+        entries+="${entries:+,}{\"at\": $at, $step}"
         at=$(awk -v a="$at" 'BEGIN { printf "%.1f", a + 0.2 }')
     done
     echo "[$entries]" >"$work/session.json"
 }
-# Waits until the window shows, where a click aims, what the headless run shows there after the
-# same taps: a person clicks what they see, and a busy machine may still be drawing the last step.
+# The difference between the window and the headless frame, both shrunk: the whole screen, or the
+# area around a point.
+difference()
+{
+    local area=$1 size=$2
+    import -window "$window" "$work/now.png"
+    convert "$work/now.png" -resize 720x $area +repage -resize "$size!" "$work/now-small.png"
+    convert "$work/target.png" $area +repage -resize "$size!" "$work/target-small.png"
+    compare -metric MAE "$work/now-small.png" "$work/target-small.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/' || true
+}
+# Waits until the window shows what the headless run shows after the same steps, on the whole
+# screen and, before a click, where it aims: a person acts on what they see, and a busy machine
+# may still be drawing the last step.
 await_shown()
 {
-    local x=$1 y=$2 w=$3 h=$4 d
+    local what=$1 area="" whole part
+    session
     "$zorvane" snapshot --launch "$launch" --session "$work/session.json" --at 3 -o "$work/target.png" \
-        >/dev/null 2>&1 || fail "no snapshot of the screen before clicking $5"
-    local area="${w}x${h}+$((x - w / 2))+$((y - h / 2))"
-    convert "$work/target.png" -crop "$area" +repage -resize '24x24!' "$work/target-area.png"
-    for _ in $(seq 60); do
-        import -window "$window" "$work/now.png"
-        convert "$work/now.png" -resize 720x -crop "$area" +repage -resize '24x24!' "$work/now-area.png"
-        d=$(compare -metric MAE "$work/now-area.png" "$work/target-area.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/') || true
-        awk -v d="$d" 'BEGIN { exit !(d < 0.08) }' && return 0
+        >/dev/null 2>&1 || fail "no snapshot of the screen before $what"
+    [[ $# -gt 1 ]] && area="-crop ${4}x${5}+$(($2 - $4 / 2))+$(($3 - $5 / 2))"
+    for _ in $(seq 120); do
+        whole=0
+        ((whole_screen)) && whole=$(difference "" 90x160)
+        part=0
+        [[ -n $area ]] && part=$(difference "$area" 24x24)
+        awk -v w="$whole" -v p="$part" 'BEGIN { exit !(w < 0.06 && p < 0.08) }' && return 0
         sleep 0.25
     done
-    fail "the window never showed $5 as the headless run does (last difference $d)"
+    fail "the window never showed $what as the headless run does (last difference $whole, $part)"
 }
-click()
+whole_screen=1 # whether the whole screen must match too, not only where a click aims
+click() # PATH [TIME]: clicks a control once the window shows it as the headless run does
 {
     session
     local line x y w h
     line=$("$zorvane" locate --launch "$launch" --session "$work/session.json" --at 3 "$1" 2>/dev/null | grep "^$1 ") ||
         fail "$1 is not on the screen"
     read -r _ x y w h <<<"$line"
-    await_shown "$x" "$y" "$w" "$h" "$1"
+    await_shown "the click on $1" "$x" "$y" "$w" "$h"
     xdotool mousemove --window "$window" $((x * window_width / 720)) $((y * window_width / 720)) click 1
-    sleep 1
-    taps+=("$1")
+    steps+=("${2:+$2|}\"tap\": \"$1\"")
 }
 # Waits for the module to log a line, as a person waits to see the screen change.
 await_log()
@@ -123,13 +137,16 @@ click ThemePanelUI/ThemePanel/Done
 click BottomUI/CaptionButton
 click CaptionEditor/EditTextPanel/InputField
 xdotool type --delay 40 "Happy day"
-sleep 0.3
+steps+=('"type": "CaptionEditor/EditTextPanel/InputField", "text": "Happy day"')
 click CaptionEditor/EditTextPanel/Ok
 await_log "Happy day"
+await_shown "the caption"
 xdotool key Escape
-sleep 1
+steps+=('"key": "back"')
+await_shown "the first back key"
 xdotool key Escape
-sleep 1
+steps+=('"key": "back"')
+await_shown "the second back key"
 import -window "$window" "$work/window.png"
 
 # The same state headless: the same taps, the text and the two back keys, then a snapshot.
@@ -155,28 +172,15 @@ difference=$(compare -metric MAE "$work/window-small.png" "$work/snapshot-small.
     sed 's/.*(\(.*\))/\1/') || true
 awk -v d="$difference" 'BEGIN { exit !(d < 0.06) }' || fail "the window and the snapshot differ by $difference"
 
-# Saving, as a person does it: the save control and the watermark choice, in the state above.
-same=$(<"$work/same.json")
-after_same() # ENTRIES: the same state's session with these entries after it
-{
-    echo "${same%]*}, $1]" >"$work/session.json"
-}
-click_shown() # PATH: clicks a control once the window shows it as the headless run does
-{
-    local line x y w h
-    line=$("$zorvane" locate --launch "$launch" --session "$work/session.json" --at 3 "$1" 2>/dev/null | grep "^$1 ") ||
-        fail "$1 is not on the screen"
-    read -r _ x y w h <<<"$line"
-    await_shown "$x" "$y" "$w" "$h" "$1"
-    xdotool mousemove --window "$window" $((x * window_width / 720)) $((y * window_width / 720)) click 1
-}
-# The second back key asked whether to leave the editor: stay (its buttons answer once it has opened).
-echo "$same" >"$work/session.json"
-click_shown ExitDialog/Panel/Stay
-after_same '{"at": 2.5, "tap": "ExitDialog/Panel/Stay"}'
-click_shown BottomUI/SaveButton
-after_same '{"at": 2.5, "tap": "ExitDialog/Panel/Stay"}, {"at": 2.7, "tap": "BottomUI/SaveButton"}'
-click_shown SaveUI/WatermarkDialog/Panel/WithWatermark
+# Saving, as a person does it: the save control and the watermark choice, in the state above. The
+# photos handed over and F8 are not among the headless steps: from here only where a click aims is
+# compared.
+whole_screen=0
+# The second back key (at 2.3 s) asked whether to leave the editor: stay (its buttons answer once it
+# has opened).
+click ExitDialog/Panel/Stay 2.7
+click BottomUI/SaveButton
+click SaveUI/WatermarkDialog/Panel/WithWatermark
 
 # The share of the bar's row (content pixels 140 to 580 at 830) in the accent colour.
 bar_filled()

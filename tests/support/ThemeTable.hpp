@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/EditSceneRun.hpp"
+#include "zorvane/themes/ThemeCatalogue.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,42 +10,17 @@
 
 namespace zorvane::testing {
 
-// The seventeen in-app themes as the edit scene holds them.
-struct ThemeCase {
-    const char* hostName; // the name the host opens it by
-    const char* opener;   // ParticlesThemeController's operation
-    const char* folder;   // the theme object's name and its prefab's folder
-    const char* tab;      // the category tab listing it
-    bool hasCaption;
-};
-
-inline constexpr std::array<ThemeCase, 17> kThemeCases{{
-    {"Lovely Rain", "OpenLoveRain", "LovelyRain", "Love", true},
-    {"Love", "OpenLoveCouple", "Love", "Love", true},
-    {"Gokulashtami", "OpenFestivalJanmashtami", "Gokulashtami", "Festival", true},
-    {"Eid", "OpenFestivalEid", "Eid", "Festival", true},
-    {"Mahadev", "OpenreligiousMahadev", "Mahadev", "Religious", true},
-    {"Jesus", "OpenreligiousEsu", "Jesus", "Religious", true},
-    {"Star Birthday", "OpenBirthdayStarBaloon", "StarBirthday", "Birthday", true},
-    {"Neon Birthday", "OpenBirthdayNeon", "NeonBirthday", "Birthday", false},
-    {"Birthday Ribbon", "OpenBirthdayRibbon", "BirthdayRibbon", "Birthday", true},
-    {"Candy Birthday", "OpenBirthdayCandy", "CandyBirthday", "Birthday", true},
-    {"Dotted Border", "OpenBorderDot", "DottedBorder", "Border", false},
-    {"Heartly Border", "OpenBorderHeart", "HeartlyBorder", "Border", false},
-    {"Taj Mahal", "OpenPlacesTajmahal", "TajMahal", "Places", true},
-    {"Eiffel Tower", "OpenPlacesEiffel", "EiffelTower", "Places", true},
-    {"Baby", "OpenCelebrationBaby", "Baby", "Celebration", true},
-    {"Baby Balloons", "OpenCelebrationBabyBaloon", "BabyBalloons", "Celebration", true},
-    {"Girly Fashion", "OpenFashionGirl", "GirlyFashion", "Fashion", true},
-}};
+// The in-app themes as the edit scene holds them.
+using ThemeCase = ThemeEntry;
+inline constexpr const auto& kThemeCases = kThemeCatalogue;
 
 inline std::string ThemePath(const ThemeCase& theme)
 {
-    return std::string("ThemeUI/ThemePortion/") + theme.folder;
+    return "ThemeUI/ThemePortion/" + std::string(theme.folder);
 }
 inline std::string OptionPath(const ThemeCase& theme)
 {
-    return std::string("ThemePanelUI/ThemePanel/Categories/") + theme.tab + "/" + theme.folder;
+    return "ThemePanelUI/ThemePanel/Categories/" + std::string(theme.tab) + "/" + std::string(theme.folder);
 }
 
 // The themes whose object is active and the themes whose border is, by folder name.
@@ -62,7 +38,7 @@ inline std::pair<std::vector<std::string>, std::vector<std::string>> OpenThemes(
 inline std::vector<std::string> OpenerLines(const LogCapture& log)
 {
     std::vector<std::string> wanted{"Find Text True", "BAhar", "Unload in Particle Theme", "theme is null"};
-    for (const ThemeCase& theme : kThemeCases) wanted.push_back(std::string("name ") + theme.folder);
+    for (const ThemeCase& theme : kThemeCases) wanted.push_back("name " + std::string(theme.folder));
     return log.Only(wanted);
 }
 

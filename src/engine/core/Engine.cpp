@@ -153,11 +153,6 @@ int Engine::AddFrameStartHandler(std::function<void()> handler)
     return m_nextHandlerId;
 }
 
-void Engine::RemoveFrameStartHandler(int id)
-{
-    m_frameStartHandlers.erase(id);
-}
-
 // Scenes
 
 Scene& Engine::CreateScene(std::string name)

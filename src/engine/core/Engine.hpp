@@ -104,7 +104,6 @@ public:
     // Runs once scene changes are applied, before any hook of the frame: the audio mixer
     // renders the frame's samples here, so behaviours see this frame's play positions.
     int AddFrameStartHandler(std::function<void()> handler);
-    void RemoveFrameStartHandler(int id);
     // Runs after the frame's objects are destroyed: rendering and recording hook in here.
     int AddFrameEndHandler(std::function<void()> handler);
     void RemoveFrameEndHandler(int id);

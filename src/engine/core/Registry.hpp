@@ -60,6 +60,22 @@ public:
         return *this;
     }
 
+    // A field with its own reader, for a value kept in another form than the scene gives.
+    TypeBuilder& Reads(const char* name, std::function<bool(T&, const nlohmann::json&, SceneContext&)> read,
+                       NumberRange range = kDefaultNumberRange)
+    {
+        m_info.fields[name] = FieldInfo{[read](Component& c, const nlohmann::json& j, SceneContext& ctx) {
+                                            return read(static_cast<T&>(c), j, ctx);
+                                        },
+                                        range};
+        return *this;
+    }
+
+    // An operation without argument that a callable does, for names known only at run time.
+    TypeBuilder& Op(const char* name, std::function<void(T&)> fn)
+    {
+        return Add(name, ArgKind::None, [fn](T& t, const Argument&) { fn(t); });
+    }
     TypeBuilder& Op(const char* name, void (T::*fn)())
     {
         return Add(name, ArgKind::None, [fn](T& t, const Argument&) { (t.*fn)(); });

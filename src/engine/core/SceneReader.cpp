@@ -84,7 +84,7 @@ public:
 
     GameObject* FindObject(std::string_view path) override
     {
-        if (!m_setup.prefabDirectory.empty() || m_prefabRoot) {
+        if (!m_setup.prefabDirectory.empty()) {
             if (roots.empty()) return nullptr;
             return path == "." ? roots.front() : roots.front()->Find(path);
         }
@@ -129,9 +129,6 @@ public:
         m_deferred.clear();
     }
 
-    // Paths in an in-memory prefab are relative to its root, as in a prefab file.
-    void TreatAsPrefab() { m_prefabRoot = true; }
-
     std::unique_ptr<GameObject> Build(const json& node, const std::string& where, int level = 0);
 
     std::vector<GameObject*> roots;
@@ -148,7 +145,6 @@ private:
     void ApplyOverrides(const json& overrides, GameObject& root, const std::string& where);
 
     ReaderSetup m_setup;
-    bool m_prefabRoot = false;
     std::vector<std::function<void()>> m_deferred;
 };
 
@@ -427,18 +423,6 @@ std::unique_ptr<Scene> SceneReader::Read(const json& document, const std::string
     }
     reader.ResolveAll();
     return scene;
-}
-
-std::unique_ptr<GameObject> SceneReader::Instantiate(const json& object, const std::string& origin)
-{
-    SharedRead shared;
-    Reader reader({origin, DefaultRootDirectory(), {}, 0, 0, &shared});
-    reader.TreatAsPrefab();
-    if (!reader.CheckDepth(object)) return nullptr;
-    auto root = reader.Build(object, "");
-    if (!shared.limitError.empty()) return nullptr;
-    reader.ResolveAll();
-    return root;
 }
 
 namespace {

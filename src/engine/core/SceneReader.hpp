@@ -38,9 +38,6 @@ public:
     // `rootDirectory` is where prefab paths start; empty: the current engine's asset folder.
     [[nodiscard]] static std::unique_ptr<Scene> Read(const nlohmann::json& document, const std::string& origin,
                                                      std::string& error, const std::string& rootDirectory = {});
-    // Builds one object tree (a prefab) held in memory; paths in it are relative to its root.
-    [[nodiscard]] static std::unique_ptr<GameObject> Instantiate(const nlohmann::json& object,
-                                                                 const std::string& origin);
     // Builds the prefab file at `path`, its sprites looked up beside it; nested prefab paths start at
     // `rootDirectory` (empty: the file's own folder). Null with `error` set when it cannot be read.
     [[nodiscard]] static std::unique_ptr<GameObject> InstantiateFile(const std::string& path, std::string& error,

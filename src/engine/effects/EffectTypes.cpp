@@ -1,41 +1,58 @@
 #include "engine/effects/EffectTypes.hpp"
 
 #include "engine/core/Registry.hpp"
+#include "engine/effects/ShaderEffectTable.hpp"
 
-#include "engine/effects/AnimatedNoiseEffect.hpp"
-#include "engine/effects/CompressionEffect.hpp"
-#include "engine/effects/DistortionEffect.hpp"
-#include "engine/effects/FourColourGradientEffect.hpp"
-#include "engine/effects/FrozenEffect.hpp"
-#include "engine/effects/GoldEffect.hpp"
-#include "engine/effects/GrassEffect.hpp"
-#include "engine/effects/GrayscaleEffect.hpp"
-#include "engine/effects/HeatEffect.hpp"
-#include "engine/effects/LightningEffect.hpp"
-#include "engine/effects/LiquidEffect.hpp"
-#include "engine/effects/PlasmaRainbowEffect.hpp"
-#include "engine/effects/ScrollZoomEffect.hpp"
-#include "engine/effects/ShinyReflectionEffect.hpp"
+#include <string>
+#include <utility>
 
 namespace zorvane::engine {
+namespace {
+
+template <class Effect, class Owner, class M>
+void AddParam(TypeBuilder<Effect>& type, const EffectParam<Owner, M>& param)
+{
+    M Effect::*member = param.member;
+    if constexpr (std::is_same_v<M, platform::ColorF>) {
+        type.Reads(param.name, [member](Effect& effect, const nlohmann::json& j, SceneContext& ctx) {
+            platform::ColorF& kept = effect.*member;
+            Color c{kept.r, kept.g, kept.b, kept.a};
+            if (!FieldCodec<Color>::Read(j, c, ctx)) return false;
+            kept = {c.r, c.g, c.b, c.a};
+            return true;
+        });
+    } else if (param.role == ParamRole::Switch) {
+        type.Reads(param.name, [member](Effect& effect, const nlohmann::json& j, SceneContext&) {
+            if (!j.is_boolean()) return false;
+            effect.*member = j.get<bool>() ? 1.0f : 0.0f;
+            return true;
+        });
+    } else {
+        type.Field(param.name, member);
+    }
+}
+
+template <ShaderEffectKind K>
+void DefineKind()
+{
+    using Effect = KindEffect<K>;
+    auto type = Registry::Define<Effect>(std::string(kEntryOf<K>.name) + "Effect");
+    type.template Base<ShaderEffect>();
+    std::apply([&type](const auto&... param) { (AddParam(type, param), ...); }, kEntryOf<K>.params);
+}
+
+template <size_t... I>
+void DefineKinds(std::index_sequence<I...>)
+{
+    (DefineKind<static_cast<ShaderEffectKind>(I)>(), ...);
+}
+
+} // namespace
 
 void RegisterEffectTypes()
 {
     Registry::Define<ShaderEffect>("ShaderEffect"); // before the kinds, which name it as their base
-    GrayscaleEffect::Reflect();
-    FourColourGradientEffect::Reflect();
-    FrozenEffect::Reflect();
-    GoldEffect::Reflect();
-    PlasmaRainbowEffect::Reflect();
-    ShinyReflectionEffect::Reflect();
-    LightningEffect::Reflect();
-    AnimatedNoiseEffect::Reflect();
-    CompressionEffect::Reflect();
-    DistortionEffect::Reflect();
-    GrassEffect::Reflect();
-    HeatEffect::Reflect();
-    LiquidEffect::Reflect();
-    ScrollZoomEffect::Reflect();
+    DefineKinds(std::make_index_sequence<kShaderEffectKindTotal>());
 }
 
 } // namespace zorvane::engine

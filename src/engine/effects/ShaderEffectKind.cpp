@@ -1,28 +1,27 @@
 #include "engine/effects/ShaderEffectKind.hpp"
 
+#include "engine/effects/ShaderEffectTable.hpp"
+
+#include <array>
 #include <cstddef>
+#include <utility>
 
 namespace zorvane::engine {
 namespace {
 
-using Kind = ShaderEffectKind;
+template <size_t... I>
+constexpr std::array<ShaderEffectKind, sizeof...(I)> KindsOf(std::index_sequence<I...>)
+{
+    return {std::get<I>(kShaderEffectTable).kind...};
+}
+constexpr auto kKinds = KindsOf(std::make_index_sequence<kShaderEffectKindTotal>());
 
-constexpr std::array<Kind, kShaderEffectKindCount> kKinds{Kind::Grayscale,     Kind::FourColourGradient,
-                                                          Kind::Compression,   Kind::Distortion,
-                                                          Kind::Frozen,        Kind::Gold,
-                                                          Kind::Grass,         Kind::Heat,
-                                                          Kind::Lightning,     Kind::Liquid,
-                                                          Kind::AnimatedNoise, Kind::ScrollZoom,
-                                                          Kind::PlasmaRainbow, Kind::ShinyReflection};
-
-// In enumerator order.
-constexpr std::array<std::string_view, kShaderEffectKindCount> kNames{"Grayscale",     "FourColourGradient",
-                                                                      "Compression",   "Distortion",
-                                                                      "Frozen",        "Gold",
-                                                                      "Grass",         "Heat",
-                                                                      "Lightning",     "Liquid",
-                                                                      "AnimatedNoise", "ScrollZoom",
-                                                                      "PlasmaRainbow", "ShinyReflection"};
+template <size_t... I>
+constexpr std::array<std::string_view, sizeof...(I)> NamesOf(std::index_sequence<I...>)
+{
+    return {std::get<I>(kShaderEffectTable).name...};
+}
+constexpr auto kNames = NamesOf(std::make_index_sequence<kShaderEffectKindTotal>());
 
 } // namespace
 
@@ -38,7 +37,7 @@ std::optional<ShaderEffectKind> KindFromName(std::string_view name)
     return std::nullopt;
 }
 
-const std::array<ShaderEffectKind, kShaderEffectKindCount>& AllShaderEffectKinds()
+std::span<const ShaderEffectKind> AllShaderEffectKinds()
 {
     return kKinds;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace zorvane::engine {
 
-// The kinds of sprite shader effect; an effect is found again by its kind's name.
+// The kinds of sprite shader effect; an effect is found again by its kind's name. Each kind
+// has its entry, in this order, in kShaderEffectTable (ShaderEffectTable.hpp).
 enum class ShaderEffectKind {
     Grayscale,
     FourColourGradient,
@@ -24,11 +25,9 @@ enum class ShaderEffectKind {
     ShinyReflection,
 };
 
-inline constexpr int kShaderEffectKindCount = 14;
-
 // "Grayscale", "FourColourGradient", ...: the enumerator's own spelling.
 [[nodiscard]] std::string_view KindName(ShaderEffectKind kind);
 [[nodiscard]] std::optional<ShaderEffectKind> KindFromName(std::string_view name);
-[[nodiscard]] const std::array<ShaderEffectKind, kShaderEffectKindCount>& AllShaderEffectKinds();
+[[nodiscard]] std::span<const ShaderEffectKind> AllShaderEffectKinds();
 
 } // namespace zorvane::engine

@@ -1,44 +1,29 @@
 #include "engine/effects/ShaderEffects.hpp"
 
 #include "engine/core/Engine.hpp"
-#include "engine/effects/AnimatedNoiseEffect.hpp"
-#include "engine/effects/CompressionEffect.hpp"
-#include "engine/effects/DistortionEffect.hpp"
-#include "engine/effects/FourColourGradientEffect.hpp"
-#include "engine/effects/FrozenEffect.hpp"
-#include "engine/effects/GoldEffect.hpp"
-#include "engine/effects/GrassEffect.hpp"
-#include "engine/effects/GrayscaleEffect.hpp"
-#include "engine/effects/HeatEffect.hpp"
-#include "engine/effects/LightningEffect.hpp"
-#include "engine/effects/LiquidEffect.hpp"
-#include "engine/effects/PlasmaRainbowEffect.hpp"
-#include "engine/effects/ScrollZoomEffect.hpp"
-#include "engine/effects/ShinyReflectionEffect.hpp"
+#include "engine/effects/ShaderEffectTable.hpp"
+
+#include <utility>
 
 namespace zorvane::engine {
 
+namespace {
+
+template <size_t... I>
+ShaderEffect& AttachKind(GameObject& object, ShaderEffectKind kind, std::index_sequence<I...>)
+{
+    ShaderEffect* made = nullptr;
+    ((static_cast<size_t>(kind) == I && (made = &AttachEffect<KindEffect<static_cast<ShaderEffectKind>(I)>>(object))) ||
+     ...);
+    assert(made && "a kind without an entry");
+    return *made;
+}
+
+} // namespace
+
 ShaderEffect& AttachEffect(GameObject& object, ShaderEffectKind kind)
 {
-    using Kind = ShaderEffectKind;
-    switch (kind) {
-    case Kind::Grayscale: return AttachEffect<GrayscaleEffect>(object);
-    case Kind::FourColourGradient: return AttachEffect<FourColourGradientEffect>(object);
-    case Kind::Compression: return AttachEffect<CompressionEffect>(object);
-    case Kind::Distortion: return AttachEffect<DistortionEffect>(object);
-    case Kind::Frozen: return AttachEffect<FrozenEffect>(object);
-    case Kind::Gold: return AttachEffect<GoldEffect>(object);
-    case Kind::Grass: return AttachEffect<GrassEffect>(object);
-    case Kind::Heat: return AttachEffect<HeatEffect>(object);
-    case Kind::Lightning: return AttachEffect<LightningEffect>(object);
-    case Kind::Liquid: return AttachEffect<LiquidEffect>(object);
-    case Kind::AnimatedNoise: return AttachEffect<AnimatedNoiseEffect>(object);
-    case Kind::ScrollZoom: return AttachEffect<ScrollZoomEffect>(object);
-    case Kind::PlasmaRainbow: return AttachEffect<PlasmaRainbowEffect>(object);
-    case Kind::ShinyReflection: return AttachEffect<ShinyReflectionEffect>(object);
-    }
-    assert(false && "a kind without a class");
-    return AttachEffect<GrayscaleEffect>(object);
+    return AttachKind(object, kind, std::make_index_sequence<kShaderEffectKindTotal>());
 }
 
 ShaderEffect* FindEffect(const GameObject& object, std::string_view kindName)

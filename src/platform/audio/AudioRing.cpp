@@ -41,9 +41,4 @@ size_t AudioRing::Read(std::span<float> out)
     return count;
 }
 
-size_t AudioRing::AvailableFrames() const
-{
-    return static_cast<size_t>(m_written.load(std::memory_order_acquire) - m_read.load(std::memory_order_acquire));
-}
-
 } // namespace zorvane::platform

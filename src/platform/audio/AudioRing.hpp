@@ -23,7 +23,6 @@ public:
 
     [[nodiscard]] int Channels() const { return m_channels; }
     [[nodiscard]] size_t CapacityFrames() const { return m_capacity; }
-    [[nodiscard]] size_t AvailableFrames() const;
     [[nodiscard]] int64_t DroppedFrames() const { return m_dropped.load(std::memory_order_relaxed); }
     [[nodiscard]] int64_t MissingFrames() const { return m_missing.load(std::memory_order_relaxed); }
 

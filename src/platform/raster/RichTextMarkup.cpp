@@ -130,13 +130,6 @@ RichTextMarkup ToPangoMarkup(std::string_view richText, bool ignoreColorTags)
     return result;
 }
 
-std::string EscapeMarkup(std::string_view text)
-{
-    std::string out;
-    for (const char c : SanitizeUtf8(text)) AppendEscaped(c, out);
-    return out;
-}
-
 std::string SanitizeUtf8(std::string_view text)
 {
     std::string out;

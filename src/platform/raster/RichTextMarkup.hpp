@@ -17,9 +17,6 @@ struct RichTextMarkup {
 // dropped, and crossed tags are closed and reopened so the markup nests.
 [[nodiscard]] RichTextMarkup ToPangoMarkup(std::string_view richText, bool ignoreColorTags);
 
-// Plain text as Pango markup that shows it as it stands.
-[[nodiscard]] std::string EscapeMarkup(std::string_view text);
-
 // The text with invalid UTF-8 replaced by U+FFFD and control characters other than tab and
 // newline removed, as Pango requires.
 [[nodiscard]] std::string SanitizeUtf8(std::string_view text);

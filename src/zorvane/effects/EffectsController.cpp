@@ -2,20 +2,8 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Registry.hpp"
-#include "engine/effects/AnimatedNoiseEffect.hpp"
-#include "engine/effects/CompressionEffect.hpp"
-#include "engine/effects/DistortionEffect.hpp"
-#include "engine/effects/FourColourGradientEffect.hpp"
-#include "engine/effects/FrozenEffect.hpp"
-#include "engine/effects/GrassEffect.hpp"
-#include "engine/effects/GrayscaleEffect.hpp"
-#include "engine/effects/HeatEffect.hpp"
-#include "engine/effects/LightningEffect.hpp"
-#include "engine/effects/LiquidEffect.hpp"
-#include "engine/effects/PlasmaRainbowEffect.hpp"
-#include "engine/effects/ScrollZoomEffect.hpp"
+#include "engine/effects/ShaderEffectTable.hpp"
 #include "engine/effects/ShaderEffects.hpp"
-#include "engine/effects/ShinyReflectionEffect.hpp"
 #include "zorvane/beat/AudioAsyncBlink.hpp"
 #include "zorvane/beat/AudioAsyncScale.hpp"
 #include "zorvane/beat/BeatDetection.hpp"
@@ -102,7 +90,7 @@ void Enable(const engine::Ref<T>& behaviour)
 
 void FullGray(ShaderEffect& effect)
 {
-    EffectAs<engine::GrayscaleEffect>(effect).effectAmount = 1.0f;
+    EffectAs<engine::GrayscaleEffect>(effect).amount = 1.0f;
 }
 
 } // namespace
@@ -212,8 +200,8 @@ void EffectsController::Start4DGradient()
     Choose({Option::DGradient, kNothing, kNoListener, Kind::FourColourGradient,
             [](ShaderEffect& e) {
                 auto& gradient = EffectAs<engine::FourColourGradientEffect>(e);
-                gradient.colour1.a = 0.5f, gradient.colour2.a = 0.5f, gradient.colour3.a = 0.5f,
-                gradient.colour4.a = 0.5f;
+                gradient.topLeft.a = 0.5f, gradient.topRight.a = 0.5f, gradient.bottomLeft.a = 0.5f,
+                gradient.bottomRight.a = 0.5f;
             },
             "HHHHH"});
 }
@@ -228,7 +216,7 @@ void EffectsController::StartFxDistortion()
 {
     Choose({Option::Distortion, kNothing, kNoListener, Kind::Distortion, [](ShaderEffect& e) {
                 auto& d = EffectAs<engine::DistortionEffect>(e);
-                d.offsetX = 3.0f, d.offsetY = 3.0f, d.autoWaveX = true, d.autoWaveY = true;
+                d.offsetX = 3.0f, d.offsetY = 3.0f, d.autoWaveX = 1.0f, d.autoWaveY = 1.0f;
             }});
 }
 
@@ -285,7 +273,7 @@ void EffectsController::StartFxOffset()
 {
     Choose({Option::Offset, kNothing, kNoListener, Kind::ScrollZoom, [](ShaderEffect& e) {
                 auto& scroll = EffectAs<engine::ScrollZoomEffect>(e);
-                scroll.autoScrollX = true, scroll.autoScrollY = true;
+                scroll.autoScrollX = 1.0f, scroll.autoScrollY = 1.0f;
                 scroll.scrollSpeedX = 10.0f, scroll.scrollSpeedY = 10.0f, scroll.zoom = 2.0f;
             }});
 }

@@ -7,41 +7,11 @@
 #include "zorvane/particles/ParticleText.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
 
-#include <array>
-
 namespace zorvane {
 
 using PTC = ParticlesThemeController;
 
 namespace {
-
-struct ThemeRow {
-    const char* key;       // the theme object's field
-    const char* borderKey; // its border's field
-    PTC::ObjectRef PTC::*theme;
-    PTC::ObjectRef PTC::*border;
-};
-
-constexpr std::array<ThemeRow, 17> kThemes{{
-    {"loveRain", "loveRainBorder", &PTC::loveRain, &PTC::loveRainBorder},
-    {"loveCouple", "loveCoupleBorder", &PTC::loveCouple, &PTC::loveCoupleBorder},
-    {"festivalJanmashtami", "festivalJanmashtamiBorder", &PTC::festivalJanmashtami, &PTC::festivalJanmashtamiBorder},
-    {"festivalEid", "festivalEidBorder", &PTC::festivalEid, &PTC::festivalEidBorder},
-    {"religiousMahadev", "religiousMahadevBorder", &PTC::religiousMahadev, &PTC::religiousMahadevBorder},
-    {"religiousEsu", "religiousEsuBorder", &PTC::religiousEsu, &PTC::religiousEsuBorder},
-    {"birthdayStarBaloon", "birthdayStarBaloonBorder", &PTC::birthdayStarBaloon, &PTC::birthdayStarBaloonBorder},
-    {"birthdayNeon", "birthdayNeonBorder", &PTC::birthdayNeon, &PTC::birthdayNeonBorder},
-    {"birthdayRibbon", "birthdayRibbonBorder", &PTC::birthdayRibbon, &PTC::birthdayRibbonBorder},
-    {"birthdayCandy", "birthdayCandyBorder", &PTC::birthdayCandy, &PTC::birthdayCandyBorder},
-    {"borderDot", "borderDotBorder", &PTC::borderDot, &PTC::borderDotBorder},
-    {"borderHeart", "borderHeartBorder", &PTC::borderHeart, &PTC::borderHeartBorder},
-    {"placesTajmahal", "placesTajmahalBorder", &PTC::placesTajmahal, &PTC::placesTajmahalBorder},
-    {"placesEiffel", "placesEiffelBorder", &PTC::placesEiffel, &PTC::placesEiffelBorder},
-    {"celebrationBaby", "celebrationBabyBorder", &PTC::celebrationBaby, &PTC::celebrationBabyBorder},
-    {"celebrationBabyBaloon", "celebrationBabyBaloonBorder", &PTC::celebrationBabyBaloon,
-     &PTC::celebrationBabyBaloonBorder},
-    {"fashionGirl", "fashionGirlBorder", &PTC::fashionGirl, &PTC::fashionGirlBorder},
-}};
 
 void SetActive(const PTC::ObjectRef& object, bool active)
 {
@@ -68,17 +38,19 @@ ParticlesThemeController::~ParticlesThemeController()
 
 void ParticlesThemeController::ShowOnly(int theme)
 {
-    for (int i = 0; i < static_cast<int>(kThemes.size()); ++i) SetActive(this->*kThemes[i].theme, i == theme);
-    for (int i = 0; i < static_cast<int>(kThemes.size()); ++i) SetActive(this->*kThemes[i].border, i == theme);
+    for (int i = 0; i < static_cast<int>(themes.size()); ++i) SetActive(themes[static_cast<size_t>(i)], i == theme);
+    for (int i = 0; i < static_cast<int>(borders.size()); ++i) SetActive(borders[static_cast<size_t>(i)], i == theme);
 }
 
 void ParticlesThemeController::Open(int theme)
 {
     UnloadDownloadedTheme();
     ShowOnly(theme);
-    engine::GameObject* object = (this->*kThemes[theme].theme).Get();
+    engine::GameObject* object = themes[static_cast<size_t>(theme)].Get();
     if (ParticleText* text = object ? object->GetComponent<ParticleText>() : nullptr) text->FindTextComponent();
-    else engine::Debug::Log(std::string("ParticlesThemeController: ") + kThemes[theme].key + " has no ParticleText");
+    else
+        engine::Debug::Log("ParticlesThemeController: " +
+                           std::string(kThemeCatalogue[static_cast<size_t>(theme)].field) + " has no ParticleText");
     if (ParticleTextController::Instance) ParticleTextController::Instance->tempSelectedTheme.Reset(object);
 }
 
@@ -172,26 +144,20 @@ void ParticlesThemeController::Reflect()
 {
     auto type = engine::Registry::Define<PTC>("ParticlesThemeController");
     type.Field("particleText", &PTC::particleText);
-    for (const ThemeRow& row : kThemes) type.Field(row.key, row.theme);
-    for (const ThemeRow& row : kThemes) type.Field(row.borderKey, row.border);
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i)
+        type.Reads(std::string(kThemeCatalogue[i].field).c_str(),
+                   [i](PTC& p, const nlohmann::json& j, engine::SceneContext& ctx) {
+                       return engine::FieldCodec<ObjectRef>::Read(j, p.themes[i], ctx);
+                   });
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i)
+        type.Reads((std::string(kThemeCatalogue[i].field) + "Border").c_str(),
+                   [i](PTC& p, const nlohmann::json& j, engine::SceneContext& ctx) {
+                       return engine::FieldCodec<ObjectRef>::Read(j, p.borders[i], ctx);
+                   });
+    // The openers, by the catalogue's names; each opens its own row.
+    for (size_t i = 0; i < kThemeCatalogue.size(); ++i)
+        type.Op(std::string(kThemeCatalogue[i].opener).c_str(), [i](PTC& p) { p.Open(static_cast<int>(i)); });
     type.Field("particlePanel", &PTC::particlePanel)
-        .Op("OpenLoveRain", &PTC::OpenLoveRain)
-        .Op("OpenLoveCouple", &PTC::OpenLoveCouple)
-        .Op("OpenFestivalJanmashtami", &PTC::OpenFestivalJanmashtami)
-        .Op("OpenFestivalEid", &PTC::OpenFestivalEid)
-        .Op("OpenreligiousMahadev", &PTC::OpenreligiousMahadev)
-        .Op("OpenreligiousEsu", &PTC::OpenreligiousEsu)
-        .Op("OpenBirthdayStarBaloon", &PTC::OpenBirthdayStarBaloon)
-        .Op("OpenBirthdayNeon", &PTC::OpenBirthdayNeon)
-        .Op("OpenBirthdayRibbon", &PTC::OpenBirthdayRibbon)
-        .Op("OpenBirthdayCandy", &PTC::OpenBirthdayCandy)
-        .Op("OpenBorderDot", &PTC::OpenBorderDot)
-        .Op("OpenBorderHeart", &PTC::OpenBorderHeart)
-        .Op("OpenPlacesTajmahal", &PTC::OpenPlacesTajmahal)
-        .Op("OpenPlacesEiffel", &PTC::OpenPlacesEiffel)
-        .Op("OpenCelebrationBaby", &PTC::OpenCelebrationBaby)
-        .Op("OpenCelebrationBabyBaloon", &PTC::OpenCelebrationBabyBaloon)
-        .Op("OpenFashionGirl", &PTC::OpenFashionGirl)
         .Op("CloseAllThemes", &PTC::CloseAllThemes)
         .Op("ClosePanel", &PTC::ClosePanel)
         .Op("DoneClick", &PTC::DoneClick);

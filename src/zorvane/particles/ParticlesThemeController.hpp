@@ -2,7 +2,9 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Object.hpp"
+#include "zorvane/themes/ThemeCatalogue.hpp"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -19,13 +21,9 @@ public:
 
     std::optional<std::string> particleText; // the caption last confirmed; unset until then
 
-    ObjectRef loveRain, loveCouple, festivalJanmashtami, festivalEid, religiousMahadev, religiousEsu,
-        birthdayStarBaloon, birthdayNeon, birthdayRibbon, birthdayCandy, borderDot, borderHeart, placesTajmahal,
-        placesEiffel, celebrationBaby, celebrationBabyBaloon, fashionGirl;
-    ObjectRef loveRainBorder, loveCoupleBorder, festivalJanmashtamiBorder, festivalEidBorder, religiousMahadevBorder,
-        religiousEsuBorder, birthdayStarBaloonBorder, birthdayNeonBorder, birthdayRibbonBorder, birthdayCandyBorder,
-        borderDotBorder, borderHeartBorder, placesTajmahalBorder, placesEiffelBorder, celebrationBabyBorder,
-        celebrationBabyBaloonBorder, fashionGirlBorder;
+    // Each theme's object and its option's border, in the catalogue's order; a scene sets them
+    // by the catalogue's field names ("loveRain", "loveRainBorder", ...).
+    std::array<ObjectRef, kThemeCatalogue.size()> themes, borders;
     ObjectRef particlePanel;
 
     ~ParticlesThemeController() override;

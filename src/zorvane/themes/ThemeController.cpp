@@ -5,42 +5,11 @@
 #include "zorvane/launch/DataController.hpp"
 #include "zorvane/media/AssetLoader.hpp"
 #include "zorvane/particles/ParticlesThemeController.hpp"
+#include "zorvane/themes/ThemeCatalogue.hpp"
 
-#include <array>
 #include <string_view>
 
 namespace zorvane {
-namespace {
-
-using PTC = ParticlesThemeController;
-
-struct HostTheme {
-    std::string_view name; // as the host sends it; compared exactly
-    void (PTC::*open)();
-};
-
-constexpr std::array<HostTheme, 17> kHostThemes{{
-    {"Lovely Rain", &PTC::OpenLoveRain},
-    {"Love", &PTC::OpenLoveCouple},
-    {"Gokulashtami", &PTC::OpenFestivalJanmashtami},
-    {"Eid", &PTC::OpenFestivalEid},
-    {"Mahadev", &PTC::OpenreligiousMahadev},
-    {"Jesus", &PTC::OpenreligiousEsu},
-    {"Star Birthday", &PTC::OpenBirthdayStarBaloon},
-    {"Neon Birthday", &PTC::OpenBirthdayNeon},
-    {"Birthday Ribbon", &PTC::OpenBirthdayRibbon},
-    {"Candy Birthday", &PTC::OpenBirthdayCandy},
-    {"Taj Mahal", &PTC::OpenPlacesTajmahal},
-    {"Eiffel Tower", &PTC::OpenPlacesEiffel},
-    {"Girly Fashion", &PTC::OpenFashionGirl},
-    {"Dotted Border", &PTC::OpenBorderDot},
-    {"Heartly Border", &PTC::OpenBorderHeart},
-    {"Baby", &PTC::OpenCelebrationBaby},
-    {"Baby Balloons", &PTC::OpenCelebrationBabyBaloon},
-}};
-
-} // namespace
-
 ThemeController* ThemeController::Instance = nullptr;
 
 ThemeController::~ThemeController()
@@ -79,21 +48,21 @@ void ThemeController::ThemeChooser(const std::string& type)
     }
     if (!data->themeName) return;
     themeName = *data->themeName;
-    PTC* themes = PTC::Instance;
+    ParticlesThemeController* themes = ParticlesThemeController::Instance;
     if (!themes) {
         engine::Debug::Log("ThemeController: no ParticlesThemeController to open '" + themeName + "'");
         return;
     }
-    void (PTC::*open)() = &PTC::OpenLoveRain;
-    for (const HostTheme& row : kHostThemes)
-        if (row.name == themeName) open = row.open;
-    (themes->*open)();
+    std::string_view opener = kThemeCatalogue.front().opener; // an unknown name opens Lovely Rain
+    for (const ThemeEntry& theme : kThemeCatalogue)
+        if (theme.hostName == themeName) opener = theme.opener;
+    engine::Registry::Invoke(*themes, opener, {});
 }
 
 std::vector<std::string> ThemeController::HostThemeNames()
 {
     std::vector<std::string> names;
-    for (const HostTheme& row : kHostThemes) names.emplace_back(row.name);
+    for (const ThemeEntry& theme : kThemeCatalogue) names.emplace_back(theme.hostName);
     return names;
 }
 

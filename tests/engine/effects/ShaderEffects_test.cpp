@@ -1,10 +1,7 @@
 #include "engine/effects/ShaderEffects.hpp"
 
-#include "engine/effects/DistortionEffect.hpp"
 #include "engine/effects/EffectTypes.hpp"
-#include "engine/effects/FourColourGradientEffect.hpp"
-#include "engine/effects/GoldEffect.hpp"
-#include "engine/effects/GrayscaleEffect.hpp"
+#include "engine/effects/ShaderEffectTable.hpp"
 #include "engine/render/RenderWorld.hpp"
 #include "support/World.hpp"
 
@@ -85,11 +82,12 @@ TEST(ShaderEffects, SceneFilesNameTheEffectsAndSetTheirValues)
     ASSERT_NE(distortion, nullptr);
     EXPECT_EQ(distortion->offsetX, 3.0f);
     EXPECT_EQ(distortion->offsetY, 2.5f);
-    EXPECT_TRUE(distortion->autoWaveX);
-    EXPECT_FALSE(distortion->autoWaveY);
+    EXPECT_EQ(distortion->autoWaveX, 1.0f);
+    EXPECT_EQ(distortion->autoWaveY, 0.0f);
     const auto* gradient = dynamic_cast<const FourColourGradientEffect*>(FindEffect(photo, "FourColourGradient"));
     ASSERT_NE(gradient, nullptr) << "a disabled effect is still attached";
-    EXPECT_EQ(gradient->colour3, (Color{1.0f, 0.0f, 0.0f, 0.5f}));
+    const platform::ColorF read = gradient->bottomLeft;
+    EXPECT_EQ((Color{read.r, read.g, read.b, read.a}), (Color{1.0f, 0.0f, 0.0f, 0.5f}));
 }
 
 class EffectRendering : public testing::RenderWorld {
@@ -113,9 +111,9 @@ TEST_F(EffectRendering, TheRendererDrawsTheAttachedEffectUntilItIsRemovedOrDisab
     constexpr testing::Pixel kRed{255, 0, 0, 255}, kGray{76, 76, 76, 255};
     auto& gray = AttachEffect<GrayscaleEffect>(*photo);
     EXPECT_EQ(Centre(), kGray);
-    gray.effectAmount = 0.0f;
+    gray.amount = 0.0f;
     EXPECT_EQ(Centre(), kRed);
-    gray.effectAmount = 1.0f;
+    gray.amount = 1.0f;
     gray.SetEnabled(false);
     EXPECT_EQ(Centre(), kRed);
     gray.SetEnabled(true);

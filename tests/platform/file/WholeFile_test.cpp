@@ -55,6 +55,7 @@ TEST(WriteWholeFile, RefusesWhatIsNotARegularFileAndLeavesItThere)
     const std::string fifo = folder + "/pipe.png";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(folder + "/dir.png");
+    ASSERT_TRUE(fs::is_character_file("/dev/null")) << "a machine whose /dev/null is a file would lose it";
     for (const std::string& path : {fifo, folder + "/dir.png", std::string("/dev/null")}) {
         std::string error;
         EXPECT_FALSE(WriteText(path, "x", error)) << path;

@@ -82,7 +82,8 @@ TEST_F(BundleDownloadFromServer, FailuresAndRefusalsLeaveNothingCached)
     };
     const std::vector<Case> cases = {
         {"/missing", "HTTP 404", {.timeoutSeconds = 5.0}},
-        {"/cut.zip", "timed out", {.timeoutSeconds = 1.0}},
+        // The server stalls halfway for good, so any limit times out; a short one keeps the test short.
+        {"/cut.zip", "timed out", {.timeoutSeconds = 0.25}},
         {"/bomb.zip", "as a zip bomb is", {.timeoutSeconds = 5.0}},
         {"/theme.zip", "larger than", {.timeoutSeconds = 5.0, .maxBytes = 100}},
         {"/to-file", "unsupported scheme", {.timeoutSeconds = 5.0}},

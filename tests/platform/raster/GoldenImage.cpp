@@ -45,6 +45,11 @@ std::string GoldenDirectory()
     return std::filesystem::path(ZORVANE_ASSET_DIR).parent_path().string() + "/tests/golden";
 }
 
+std::string ActualDirectory()
+{
+    return std::string(ZORVANE_BINARY_DIR) + "/golden-actual";
+}
+
 std::optional<platform::RgbaImage> ReadPng(const std::string& path)
 {
     png_image png{};
@@ -63,7 +68,7 @@ std::optional<platform::RgbaImage> ReadPng(const std::string& path)
 ::testing::AssertionResult MatchesGolden(const platform::RgbaImage& actual, const std::string& name, int tolerance)
 {
     const std::string golden = GoldenDirectory() + "/" + name + ".png";
-    const std::string actualPath = GoldenDirectory() + "/" + name + ".actual.png";
+    const std::string actualPath = ActualDirectory() + "/" + name + ".actual.png";
     std::string error;
     if (UpdateRequested()) {
         if (!platform::WritePng(actual, golden, error)) return ::testing::AssertionFailure() << error;
@@ -82,6 +87,8 @@ std::optional<platform::RgbaImage> ReadPng(const std::string& path)
         std::filesystem::remove(actualPath);
         return ::testing::AssertionSuccess();
     }
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(actualPath).parent_path(), ignored);
     if (!platform::WritePng(actual, actualPath, error)) problem += "; " + error;
     return ::testing::AssertionFailure() << name << ": " << problem << "; actual written to " << actualPath;
 }

@@ -2,22 +2,9 @@
 
 #include "embed/EmbedHost.hpp"
 #include "engine/core/Registry.hpp"
-#include "engine/effects/AnimatedNoiseEffect.hpp"
-#include "engine/effects/CompressionEffect.hpp"
-#include "engine/effects/DistortionEffect.hpp"
 #include "engine/effects/EffectTypes.hpp"
-#include "engine/effects/FourColourGradientEffect.hpp"
-#include "engine/effects/FrozenEffect.hpp"
-#include "engine/effects/GoldEffect.hpp"
-#include "engine/effects/GrassEffect.hpp"
-#include "engine/effects/GrayscaleEffect.hpp"
-#include "engine/effects/HeatEffect.hpp"
-#include "engine/effects/LightningEffect.hpp"
-#include "engine/effects/LiquidEffect.hpp"
-#include "engine/effects/PlasmaRainbowEffect.hpp"
-#include "engine/effects/ScrollZoomEffect.hpp"
+#include "engine/effects/ShaderEffectTable.hpp"
 #include "engine/effects/ShaderEffects.hpp"
-#include "engine/effects/ShinyReflectionEffect.hpp"
 #include "engine/render/SpriteAssets.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "support/LogCapture.hpp"
@@ -60,7 +47,7 @@ const Effect& As(const ShaderEffect& effect)
 
 void FullGray(const ShaderEffect& e)
 {
-    EXPECT_EQ(As<engine::GrayscaleEffect>(e).effectAmount, 1.0f);
+    EXPECT_EQ(As<engine::GrayscaleEffect>(e).amount, 1.0f);
 }
 
 // What each handler leaves behind, when chosen after "Blinker Zoom" (which attached a gray
@@ -86,12 +73,13 @@ const OptionRow kOptionRows[] = {
      [](const ShaderEffect& e) {
          const auto& g = As<engine::FourColourGradientEffect>(e);
          const engine::FourColourGradientEffect defaults;
-         for (const auto& [colour, original] : {std::pair{g.colour1, defaults.colour1},
-                                                {g.colour2, defaults.colour2},
-                                                {g.colour3, defaults.colour3},
-                                                {g.colour4, defaults.colour4}}) {
+         for (const auto& [colour, original] : {std::pair{g.topLeft, defaults.topLeft},
+                                                {g.topRight, defaults.topRight},
+                                                {g.bottomLeft, defaults.bottomLeft},
+                                                {g.bottomRight, defaults.bottomRight}}) {
              EXPECT_EQ(colour.a, 0.5f);
-             EXPECT_EQ(colour, (Color{original.r, original.g, original.b, 0.5f})) << "red, green and blue kept";
+             EXPECT_EQ((Color{colour.r, colour.g, colour.b}), (Color{original.r, original.g, original.b}))
+                 << "red, green and blue kept";
          }
      }},
     {"StartCompressionFx", 8, "nothing", false, false, false, "Compression",
@@ -101,8 +89,8 @@ const OptionRow kOptionRows[] = {
          const auto& d = As<engine::DistortionEffect>(e);
          EXPECT_EQ(d.offsetX, 3.0f);
          EXPECT_EQ(d.offsetY, 3.0f);
-         EXPECT_TRUE(d.autoWaveX);
-         EXPECT_TRUE(d.autoWaveY);
+         EXPECT_EQ(d.autoWaveX, 1.0f);
+         EXPECT_EQ(d.autoWaveY, 1.0f);
          EXPECT_EQ(d.waveSpeed, engine::DistortionEffect{}.waveSpeed);
      }},
     {"StartFrozen", 10, "nothing", false, false, false, "Frozen",
@@ -142,8 +130,8 @@ const OptionRow kOptionRows[] = {
     {"StartFxOffset", 17, "nothing", false, false, false, "ScrollZoom",
      [](const ShaderEffect& e) {
          const auto& z = As<engine::ScrollZoomEffect>(e);
-         EXPECT_TRUE(z.autoScrollX);
-         EXPECT_TRUE(z.autoScrollY);
+         EXPECT_EQ(z.autoScrollX, 1.0f);
+         EXPECT_EQ(z.autoScrollY, 1.0f);
          EXPECT_EQ(z.scrollSpeedX, 10.0f);
          EXPECT_EQ(z.scrollSpeedY, 10.0f);
          EXPECT_EQ(z.zoom, 2.0f);

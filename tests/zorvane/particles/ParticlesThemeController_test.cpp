@@ -47,11 +47,11 @@ class ParticleThemeRow : public ::testing::TestWithParam<ThemeCase> {};
 TEST_P(ParticleThemeRow, OpensFromItsHostNameItsOptionAndItsOpener)
 {
     const ThemeCase& theme = GetParam();
-    EditSceneRun run({{"transitionThemeName", theme.hostName}});
-    const std::string name = std::string("name ") + theme.folder;
+    EditSceneRun run({{"transitionThemeName", std::string(theme.hostName)}});
+    const std::string name = "name " + std::string(theme.folder);
     EXPECT_EQ(run.log.Only({"theme controller type inApp"}).size(), 1u);
     EXPECT_EQ(OpenerLines(run.log), (Names{name, CaptionLine(theme)}));
-    EXPECT_EQ(OpenThemes(run), std::pair(Names{theme.folder}, Names{theme.folder}));
+    EXPECT_EQ(OpenThemes(run), std::pair(Names{std::string(theme.folder)}, Names{std::string(theme.folder)}));
     auto& captions = *ParticleTextController::Instance;
     EXPECT_EQ(captions.tempSelectedTheme.Get(), &run.Object(testing::ThemePath(theme)));
     EXPECT_EQ(captions.textActive, theme.hasCaption);
@@ -59,16 +59,16 @@ TEST_P(ParticleThemeRow, OpensFromItsHostNameItsOptionAndItsOpener)
     run.Click("BottomUI/ThemesButton");
     run.Click(std::string(kPanel) + "/Tabs/None");
     EXPECT_EQ(OpenThemes(run), std::pair(Names{}, Names{}));
-    run.Click(std::string(kPanel) + "/Tabs/" + theme.tab);
+    run.Click(std::string(kPanel) + "/Tabs/" + std::string(theme.tab));
     run.log.Clear();
     run.Click(testing::OptionPath(theme));
     EXPECT_EQ(OpenerLines(run.log), (Names{name, CaptionLine(theme)}));
-    EXPECT_EQ(OpenThemes(run), std::pair(Names{theme.folder}, Names{theme.folder}));
+    EXPECT_EQ(OpenThemes(run), std::pair(Names{std::string(theme.folder)}, Names{std::string(theme.folder)}));
 
     auto& controller = *ParticlesThemeController::Instance;
     controller.CloseAllThemes();
     ASSERT_TRUE(engine::Registry::Invoke(controller, theme.opener, {}));
-    EXPECT_EQ(OpenThemes(run), std::pair(Names{theme.folder}, Names{theme.folder}));
+    EXPECT_EQ(OpenThemes(run), std::pair(Names{std::string(theme.folder)}, Names{std::string(theme.folder)}));
 }
 
 // What the theme is made of: its caption where it has one, particles whose speed follows the
@@ -76,7 +76,7 @@ TEST_P(ParticleThemeRow, OpensFromItsHostNameItsOptionAndItsOpener)
 TEST_P(ParticleThemeRow, CarriesItsCaptionParticlesAndMotion)
 {
     const ThemeCase& theme = GetParam();
-    EditSceneRun run({{"transitionThemeName", theme.hostName}});
+    EditSceneRun run({{"transitionThemeName", std::string(theme.hostName)}});
     const engine::GameObject& object = run.Object(testing::ThemePath(theme));
     EXPECT_NE(object.GetComponent<ParticleText>(), nullptr);
     const engine::GameObject* caption = object.Find("Text");

@@ -15,7 +15,10 @@ struct GrayscaleValues {
 // Corner colours; each alpha is how strongly that corner tints. The builder moves the
 // colours round the corners at `speed` corners per second (0 holds them still).
 struct FourColourGradientValues {
-    ColorF topLeft, topRight, bottomLeft, bottomRight;
+    ColorF topLeft{1.0f, 0.30f, 0.60f, 0.7f};
+    ColorF topRight{1.0f, 0.78f, 0.20f, 0.7f};
+    ColorF bottomLeft{0.20f, 0.45f, 1.0f, 0.7f};
+    ColorF bottomRight{0.30f, 1.0f, 0.65f, 0.7f};
 };
 
 struct CompressionValues {
@@ -41,7 +44,7 @@ struct GoldValues {
 
 struct GrassValues {
     float speed = 1.0f; // sway frequency factor
-    float bend = 1.0f;  // sway amplitude factor; the bottom edge stays rooted
+    float bend = 2.0f;  // sway amplitude factor; the bottom edge stays rooted
 };
 
 struct HeatValues {
