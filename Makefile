@@ -7,7 +7,7 @@ FORMAT_DIRS := src include tests bench tools fuzz
 
 .PHONY: all deps configure build demo test bench format clean
 .PHONY: lint format-check python-check layers-check generated-check werror gcc-build baseline clang-build clang
-.PHONY: asan tsan fuzz fuzz-run embed-test arm64-deps arm64-build arm64-test
+.PHONY: ci-configure asan tsan fuzz fuzz-run embed-test arm64-deps arm64-build arm64-test
 
 all: build
 
@@ -96,6 +96,10 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 # The tests that run threads: the band pool, the video writer, downloads and the mixer.
 THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*HeadlessRecorder*:*ClipReader*:*AudioStream*'
 
+# CI's `make test` builds as the GCC warnings gate: warnings as errors, the AVX2 kernel clones.
+ci-configure: deps
+	$(call configure-in,$(BUILD_DIR),$(GCC),-DZORVANE_WERROR=ON)
+
 # Both compilers with warnings as errors. The GCC build leaves out the AVX2 clones, so its suite
 # runs on the baseline kernels whatever the processor; the clang build keeps them, so its suite
 # runs on the kernels a processor with AVX2 picks.
@@ -115,8 +119,9 @@ clang-build: deps
 clang: clang-build
 	ctest --test-dir build-clang --output-on-failure -j $(JOBS)
 
+# Clang with warnings as errors too, so in CI this build is also clang's warnings gate.
 asan: deps
-	$(call configure-in,build-asan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(ASAN_FLAGS)))
+	$(call configure-in,build-asan,$(CLANG),-DZORVANE_WERROR=ON -DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(ASAN_FLAGS)))
 	$(SANITIZER_ENV) cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
