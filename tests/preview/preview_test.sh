@@ -52,7 +52,10 @@ read -r -t 10 display <&5 || fail "Xvfb did not start"
 export DISPLAY=:$display
 
 # No sound card (an ALSA device that is not there, whatever this machine has): our line, no ALSA lines.
-SDL_AUDIODRIVER=alsa AUDIODEV=zorvane-no-such-device "$zorvane" preview --launch "$launch" --host-stdin --seconds 1 \
+# ALSA's plugins are unloaded once the device fails to open, leaving allocations of theirs that
+# LeakSanitizer can no longer name (nor suppress by library): leaks are not looked for in this run.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    SDL_AUDIODRIVER=alsa AUDIODEV=zorvane-no-such-device "$zorvane" preview --launch "$launch" --host-stdin --seconds 1 \
     </dev/null >/dev/null 2>"$work/nosound.err" || fail "without a sound card the preview failed: $(cat "$work/nosound.err")"
 grep -q "^zorvane: no audio device (.*); the preview plays silently$" "$work/nosound.err" ||
     fail "without a sound card it did not say so: $(cat "$work/nosound.err")"
