@@ -70,15 +70,19 @@ layers-check:
 generated-check:
 	bash tools/check_generated.sh
 
-# $(call configure-in,folder,compiler,extra cmake arguments): configures a folder, again each
-# time, so a change of flags here reaches a folder configured before.
+# $(call configure-in,folder,compiler,extra cmake arguments[,optimisation]): configures a folder,
+# again each time, so a change of flags here reaches a folder configured before.
 # Gate builds keep line tables only: full debug information made them a gigabyte each, and a
 # CI machine's disk can be small.
 define configure-in
 	@CC=$(firstword $(2)) CXX=$(lastword $(2)) cmake -S . -B $(1) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" $(3) >/dev/null
+		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(or $(4),$(GATE_OPT))" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(or $(4),$(GATE_OPT))" \
+		$(3) >/dev/null
 endef
 GATE_OPT := -O2 -g1 -DNDEBUG
+# Sanitizer and fuzz builds at -O1, as their runtimes' own guides advise: they compile a third
+# faster, and what they look for does not depend on the optimiser.
+SANITIZER_OPT := -O1 -g1 -DNDEBUG
 
 GCC := gcc g++
 CLANG := clang clang++
@@ -121,17 +125,17 @@ clang: clang-build
 
 # Clang with warnings as errors too, so in CI this build is also clang's warnings gate.
 asan: deps
-	$(call configure-in,build-asan,$(CLANG),-DZORVANE_WERROR=ON -DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(ASAN_FLAGS)))
+	$(call configure-in,build-asan,$(CLANG),-DZORVANE_WERROR=ON -DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(ASAN_FLAGS)),$(SANITIZER_OPT))
 	$(SANITIZER_ENV) cmake --build build-asan -j $(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 tsan: deps
-	$(call configure-in,build-tsan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(TSAN_FLAGS)))
+	$(call configure-in,build-tsan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(TSAN_FLAGS)),$(SANITIZER_OPT))
 	$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS) --target zorvane_tests zorvane
 	$(SANITIZER_ENV) build-tsan/zorvane_tests --gtest_brief=1 --gtest_filter=$(THREADED_TESTS)
 
 fuzz: deps
-	$(call configure-in,build-fuzz,$(CLANG),-DZORVANE_FUZZ=ON -DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(FUZZ_FLAGS)))
+	$(call configure-in,build-fuzz,$(CLANG),-DZORVANE_FUZZ=ON -DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(FUZZ_FLAGS)),$(SANITIZER_OPT))
 	$(SANITIZER_ENV) cmake --build build-fuzz -j $(JOBS) --target zorvane_fuzz
 
 FUZZ_SECONDS := 60
