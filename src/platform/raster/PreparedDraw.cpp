@@ -92,6 +92,34 @@ void PrepareColumns(PreparedDraw& d)
     if (d.axisAligned) Columns(d, 0, true, d.ux0, d.ux1, d.ui0, d.ui1);
 }
 
+// The source rectangle's texels that are not clear, [x0, x1) x [y0, y1) from its top-left;
+// empty when all are clear.
+IntRect VisibleBox(const DrawCommand& command)
+{
+    IntRect box{command.sourceWidth, command.sourceHeight, 0, 0};
+    for (int y = 0; y < command.sourceHeight; ++y)
+        for (const VisibleRun& r : command.source.visible.Row(command.sourceY + y)) {
+            const int begin = std::max(r.begin - command.sourceX, 0);
+            const int end = std::min(r.end - command.sourceX, command.sourceWidth);
+            if (end <= begin) continue;
+            box = {std::min(box.x0, begin), std::min(box.y0, y), std::max(box.x1, end), std::max(box.y1, y + 1)};
+        }
+    return box;
+}
+
+// A pixel at texel coordinate u reads texels floor(u - 0.5) and the one after (clamped to the
+// rectangle), so only pixels with u in [x0 - 0.5, x1 + 0.5) can read one of [x0, x1); a texel
+// more each side allows for the 16.16 steps of a run.
+void SetWindow(PreparedDraw& d, const IntRect& box)
+{
+    constexpr double kMargin = 1.5, kInfinity = std::numeric_limits<double>::infinity();
+    d.windowed = true;
+    d.showU0 = box.x0 > 0 ? box.x0 - kMargin : -kInfinity;
+    d.showU1 = box.x1 < d.width ? box.x1 + kMargin : kInfinity;
+    d.showV0 = box.y0 > 0 ? box.y0 - kMargin : -kInfinity;
+    d.showV1 = box.y1 < d.height ? box.y1 + kMargin : kInfinity;
+}
+
 } // namespace
 
 std::optional<PreparedDraw> Prepare(const DrawCommand& command, const IntRect& frame)
@@ -114,6 +142,12 @@ std::optional<PreparedDraw> Prepare(const DrawCommand& command, const IntRect& f
             return std::nullopt;
         draw.stride = s.width * 4;
         draw.texels = s.pixels + static_cast<size_t>(command.sourceY) * draw.stride + command.sourceX * 4;
+    }
+    if (command.source.pixels && command.source.visible && !command.source.opaque &&
+        command.blend == BlendMode::SourceOver && !command.kernel) {
+        const IntRect box = VisibleBox(command);
+        if (box.Empty()) return std::nullopt; // clear art over the frame changes nothing
+        SetWindow(draw, box);
     }
     SetTint(draw, command.tint);
     if (command.source.alphaMask && draw.tintKind == PreparedDraw::Tint::Full) draw.tintKind = PreparedDraw::Tint::Mask;
@@ -151,6 +185,19 @@ RowSpan SpanOfRow(const PreparedDraw& d, int y)
     span.du = d.ua;
     span.dv = d.va;
     return span;
+}
+
+std::pair<int, int> ShowingColumns(const PreparedDraw& d, int y)
+{
+    if (!d.windowed) return {d.bounds.x0, d.bounds.x1};
+    // Pixel x has its centre at t = x + 0.5.
+    const double uAtZero = d.uc * y + d.u0 - 0.5 * d.ua, vAtZero = d.vc * y + d.v0 - 0.5 * d.va;
+    double t0 = -1e18, t1 = 1e18;
+    Restrict(uAtZero, d.ua, d.showU0, d.showU1, t0, t1);
+    Restrict(vAtZero, d.va, d.showV0, d.showV1, t0, t1);
+    int x0 = 0, x1 = 0;
+    PixelRange(t0, t1, 1, x0, x1);
+    return {x0, x1};
 }
 
 float Coverage(const PreparedDraw& d, double u, double v)

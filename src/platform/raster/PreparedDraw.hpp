@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace zorvane::platform {
 
@@ -34,6 +35,11 @@ struct PreparedDraw {
     // to an alpha mask (the tint's colour scaled by the texel's alpha).
     enum class Tint { None, Uniform, Full, Mask } tintKind = Tint::None;
     const KeptRows* kept = nullptr; // its pixels kept between frames (see KeptLayer), if they are
+    // Blended over the frame, art whose clear texels are known: a pixel whose texel coordinate
+    // lies outside (showU0, showU1) x (showV0, showV1) reads clear texels alone, so leaves the
+    // frame as it is (infinite where the visible texels reach the rectangle's edge).
+    bool windowed = false;
+    double showU0 = 0.0, showU1 = 0.0, showV0 = 0.0, showV1 = 0.0;
 };
 
 // One row's pixels: [x0, x1) may be touched, [i0, i1) lies wholly inside the sprite.
@@ -48,6 +54,9 @@ static_assert(static_cast<int>(PreparedDraw::Tint::Mask) == 3, "kept in step wit
 // Nothing when the command cannot show (degenerate, clipped away, fully transparent).
 [[nodiscard]] std::optional<PreparedDraw> Prepare(const DrawCommand& command, const IntRect& frame);
 [[nodiscard]] RowSpan SpanOfRow(const PreparedDraw& draw, int y);
+// Pixels [first, second) of row y outside of which the draw leaves the frame as it is: all of
+// them unless the draw is windowed.
+[[nodiscard]] std::pair<int, int> ShowingColumns(const PreparedDraw& draw, int y);
 // The share of the pixel centred at texel coordinate (u, v) that the sprite covers, 0..1.
 [[nodiscard]] float Coverage(const PreparedDraw& draw, double u, double v);
 

@@ -133,19 +133,24 @@ ZORVANE_ALWAYS_INLINE void ForEachVisibleRange(const PreparedDraw& d, Steps s, i
     }
 }
 
-// Opaque untinted draws (photos) store their samples as they come; the others tint (if they
-// are tinted) and blend in lanes, as they sample along a line or after sampling into scratch.
-// Blended over the frame, draws of art with clear parts draw only the pixels that can show.
+// Pixels [from, to) of the span's interior. Opaque untinted draws (photos) store their samples
+// as they come; the others tint (if they are tinted) and blend in lanes as they sample. Blended
+// over the frame, draws of art with clear parts draw only the pixels that can show. However
+// little of it is drawn, the run steps from the interior's first pixel and takes the path the
+// whole of it would, so each pixel comes out the same.
 template <Tint kTint, BlendMode kBlend>
-void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+void TexturedInterior(const PreparedDraw& d, const RowSpan& span, int from, int to, uint8_t* row, SpanScratch& scratch)
 {
-    const int count = span.i1 - span.i0;
+    const int count = span.i1 - span.i0, lo = from - span.i0, hi = to - span.i0;
     uint8_t* out = row + span.i0 * 4;
     const Steps steps = InteriorSteps(span);
     const auto inParts = [&](auto&& draw) {
+        const auto within = [&](int a, int b) {
+            if (std::max(a, lo) < std::min(b, hi)) draw(std::max(a, lo), std::min(b, hi));
+        };
         if (kBlend == BlendMode::SourceOver && steps.dv == 0 && d.command->source.visible)
-            ForEachVisibleRange(d, steps, count, scratch, draw);
-        else draw(0, count);
+            ForEachVisibleRange(d, steps, count, scratch, within);
+        else within(0, count);
     };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
         SampleInto(d, steps, count, scratch, out);
@@ -157,10 +162,8 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, uint8_t* row, 
             const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), steps.fv, scratch);
             TintLineRun(d, line, fu, steps.du, b - a, out + a * 4);
         });
-    } else {
-        auto* texels = reinterpret_cast<uint8_t*>(scratch.texels.data());
-        SampleInto(d, steps, count, scratch, texels);
-        TintRun(d, texels, count, out);
+    } else if (lo < hi) {
+        TintSampleRun(d, steps.fu + steps.du * lo, steps.fv + steps.dv * lo, steps.du, steps.dv, hi - lo, out + lo * 4);
     }
 }
 
@@ -172,46 +175,55 @@ void EdgePixel(uint8_t* out, uint32_t s, float coverage)
     Put<kBlend>(out, pixel::Scale(s, std::min(c, 256u)));
 }
 
+// Pixels [x0, x1) of the span outside its interior, each covered in part.
 template <Tint kTint, BlendMode kBlend>
-void TexturedRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+void Edge(const PreparedDraw& d, const RowSpan& span, int x0, int x1, uint8_t* row)
 {
-    for (int x = span.x0; x < span.x1; ++x) {
-        if (x == span.i0 && span.i1 > span.i0) {
-            TexturedInterior<kTint, kBlend>(d, span, row, scratch);
-            x = span.i1 - 1;
-            continue;
-        }
+    for (int x = x0; x < x1; ++x) {
         const double u = span.u + span.du * (x - span.x0), v = span.v + span.dv * (x - span.x0);
         const float coverage = Coverage(d, u, v);
-        if (coverage > 0.0f)
+        if (!d.texels) EdgePixel<kBlend>(row + x * 4, d.solid, coverage);
+        else if (coverage > 0.0f)
             EdgePixel<kBlend>(row + x * 4, ApplyTint<kTint>(Tints(d).data(), SampleClamped(d, u, v)), coverage);
     }
+}
+
+// Pixels [from, to) of the span: its edges one by one, interior(a, b) for those inside.
+template <Tint kTint, BlendMode kBlend, class Interior>
+ZORVANE_ALWAYS_INLINE void SpanRow(const PreparedDraw& d, const RowSpan& span, int from, int to, uint8_t* row,
+                                   Interior&& interior)
+{
+    if (span.i1 <= span.i0) return Edge<kTint, kBlend>(d, span, from, to, row);
+    Edge<kTint, kBlend>(d, span, from, std::min(span.i0, to), row);
+    if (std::max(span.i0, from) < std::min(span.i1, to)) interior(std::max(span.i0, from), std::min(span.i1, to));
+    Edge<kTint, kBlend>(d, span, std::max(span.i1, from), to, row);
+}
+
+template <Tint kTint, BlendMode kBlend>
+void TexturedRow(const PreparedDraw& d, const RowSpan& span, int from, int to, uint8_t* row, SpanScratch& scratch)
+{
+    SpanRow<kTint, kBlend>(d, span, from, to, row,
+                           [&](int a, int b) { TexturedInterior<kTint, kBlend>(d, span, a, b, row, scratch); });
 }
 
 template <BlendMode kBlend>
 void SolidRow(const PreparedDraw& d, const RowSpan& span, uint8_t* row)
 {
-    for (int x = span.x0; x < span.x1; ++x) {
-        if (x == span.i0 && span.i1 > span.i0) {
-            if (kBlend == BlendMode::Replace || (d.solid >> 24) == 255)
-                pixel::Fill(row + span.i0 * 4, static_cast<size_t>(span.i1 - span.i0), d.solid);
-            else if (d.solid != 0) SolidRun(d.solid, span.i1 - span.i0, row + span.i0 * 4);
-            x = span.i1 - 1;
-            continue;
-        }
-        const float coverage = Coverage(d, span.u + span.du * (x - span.x0), span.v + span.dv * (x - span.x0));
-        EdgePixel<kBlend>(row + x * 4, d.solid, coverage);
-    }
+    SpanRow<Tint::None, kBlend>(d, span, span.x0, span.x1, row, [&](int a, int b) {
+        if (kBlend == BlendMode::Replace || (d.solid >> 24) == 255)
+            pixel::Fill(row + a * 4, static_cast<size_t>(b - a), d.solid);
+        else if (d.solid != 0) SolidRun(d.solid, b - a, row + a * 4);
+    });
 }
 
 template <BlendMode kBlend>
-void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, uint8_t* row, SpanScratch& scratch)
+void TexturedRowFor(const PreparedDraw& d, const RowSpan& span, int from, int to, uint8_t* row, SpanScratch& scratch)
 {
     switch (d.tintKind) {
-    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, row, scratch);
-    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, row, scratch);
-    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, row, scratch);
-    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, row, scratch);
+    case Tint::None: return TexturedRow<Tint::None, kBlend>(d, span, from, to, row, scratch);
+    case Tint::Uniform: return TexturedRow<Tint::Uniform, kBlend>(d, span, from, to, row, scratch);
+    case Tint::Full: return TexturedRow<Tint::Full, kBlend>(d, span, from, to, row, scratch);
+    case Tint::Mask: return TexturedRow<Tint::Mask, kBlend>(d, span, from, to, row, scratch);
     }
 }
 
@@ -259,8 +271,13 @@ void DrawOwnRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch
     if (d.command->kernel) DrawKernelRow(d, span, row, y, scratch);
     else if (!d.texels)
         replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
-    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, row, scratch);
-    else TexturedRowFor<BlendMode::SourceOver>(d, span, row, scratch);
+    else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, span.x0, span.x1, row, scratch);
+    else {
+        const auto [from, to] = ShowingColumns(d, y);
+        if (std::max(from, span.x0) < std::min(to, span.x1))
+            TexturedRowFor<BlendMode::SourceOver>(d, span, std::max(from, span.x0), std::min(to, span.x1), row,
+                                                  scratch);
+    }
 }
 
 } // namespace

@@ -29,6 +29,9 @@ void DrawKernelRow(const PreparedDraw& draw, const RowSpan& span, uint8_t* row, 
 // samples. Groups of clear samples leave the destination as it is.
 void TintLineRun(const PreparedDraw& draw, const uint16_t* line, int32_t fu, int32_t du, int count, uint8_t* out);
 void TintRun(const PreparedDraw& draw, const uint8_t* samples, int count, uint8_t* out);
+// A run sampled at fu, fv, fu + du, fv + dv, ... (16.16) as SampleSpan samples it without a
+// line, each group tinted and blended onto `out` as it is sampled.
+void TintSampleRun(const PreparedDraw& draw, int32_t fu, int32_t fv, int32_t du, int32_t dv, int count, uint8_t* out);
 // `count` packed premultiplied samples over `out`, as they are.
 void BlendRun(const uint8_t* samples, int count, uint8_t* out);
 // `count` packed premultiplied samples of a run at fu, fu + du, ... and fv, fv + dv, ...

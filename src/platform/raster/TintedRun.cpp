@@ -186,6 +186,23 @@ ZORVANE_LANE_CLONES void SampleSpan(const PreparedDraw& d, const uint16_t* line,
     }
 }
 
+ZORVANE_LANE_CLONES void TintSampleRun(const PreparedDraw& d, int32_t fu, int32_t fv, int32_t du, int32_t dv, int count,
+                                       uint8_t* out)
+{
+    ForTint(d, [&]<SpanTint kTint, bool kReplace>() ZORVANE_LAMBDA_INLINE {
+        const Sampler sampler(d);
+        const GroupTint tint(d);
+        const lanes::Ints ramp{0, 1, 2, 3, 4, 5, 6, 7};
+        uint32_t group[lanes::kLanes];
+        for (int i = 0; i < count; i += lanes::kLanes) {
+            SampleGroup(sampler, lanes::SplatInt(fu + du * i) + ramp * du, lanes::SplatInt(fv + dv * i) + ramp * dv,
+                        group);
+            BlendGroup<kTint, kReplace>(lanes::Load<Bytes>(group), std::min(lanes::kLanes, count - i), tint,
+                                        out + i * 4);
+        }
+    });
+}
+
 ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, int count, uint8_t* out)
 {
     ForTint(d, [&]<SpanTint kTint, bool kReplace>()

@@ -369,14 +369,30 @@ PremulImage SparseTexture(int width, int height, std::mt19937& random)
     return texture;
 }
 
+// The texture within a clear margin of the given widths (left, top, right, bottom).
+PremulImage WithClearMargin(const PremulImage& inner, const IntRect& margin)
+{
+    const int width = margin.x0 + inner.width + margin.x1, height = margin.y0 + inner.height + margin.y1;
+    PremulImage texture{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+    for (int y = 0; y < inner.height; ++y)
+        std::copy_n(&inner.pixels[static_cast<size_t>(y) * inner.width * 4], inner.width * 4,
+                    &texture.pixels[(static_cast<size_t>(y + margin.y0) * width + margin.x0) * 4]);
+    return texture;
+}
+
 // Drawn over the frame with its visible runs, art touches only the pixels it can change: the
 // frame comes out as it does when every pixel is drawn, along blended lines, exact texels
-// and mirrored lines, from part of the texture too, with every kind of tint.
+// and mirrored lines, turned every way, from part of the texture too, with every kind of tint,
+// for art that reaches its edges and for art inside clear margins (sprites, particles).
 TEST(Rasterizer, DrawsWithVisibleRunsGiveTheSameFrameAsWithout)
 {
     std::mt19937 random(13);
-    const PremulImage texture = SparseTexture(40, 30, random);
-    const VisibleRuns runs(texture.pixels.data(), texture.width, texture.height);
+    const PremulImage sparse = SparseTexture(40, 30, random);
+    const PremulImage inset = WithClearMargin(SparseTexture(35, 21, random), {2, 4, 3, 5}); // also 40 x 30
+    const auto turned = [](float degrees, float scale) {
+        return Affine::Translation(36, 36) * Affine::Rotation(degrees) * Affine::Scaling(scale, scale) *
+               Affine::Translation(-20, -15);
+    };
     const struct {
         const char* name;
         Affine transform;
@@ -389,29 +405,46 @@ TEST(Rasterizer, DrawsWithVisibleRunsGiveTheSameFrameAsWithout)
         {"mirrored", Affine::Translation(70.2f, 1) * Affine::Scaling(-1.7f, 2.2f), {0, 0, 40, 30}},
         {"part", Affine::Translation(2.6f, 3) * Affine::Scaling(1.9f, 2.0f), {7, 5, 33, 27}},
         {"turned", Affine::Translation(30, 2) * Affine::Rotation(20) * Affine::Scaling(1.5f, 1.5f), {0, 0, 40, 30}},
+        {"turned a little", turned(3.5f, 1.1f), {0, 0, 40, 30}},
+        {"turned, downscaled", turned(137, 0.55f), {0, 0, 40, 30}},
+        {"turned, magnified", turned(251, 1.7f), {0, 0, 40, 30}},
+        {"turned, squashed",
+         Affine::Translation(36, 30) * Affine::Rotation(-62) * Affine::Scaling(1.3f, 0.7f),
+         {0, 0, 40, 30}},
+        {"turned part", turned(300, 1.2f), {1, 3, 38, 29}},
     };
     const ColorF tints[] = {{1, 1, 1, 1}, {1, 1, 1, 0.6f}, {0.9f, 0.5f, 0.2f, 0.8f}};
     FrameBuffer destination(72, 72);
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 72; ++x) pixel::Store(destination.Row(y) + x * 4, 0xFF000000u | (random() & 0xFFFFFF));
-    for (const auto& c : cases)
-        for (const ColorF& tint : tints)
-            for (const bool mask : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + ", tint alpha " + std::to_string(tint.a) + (mask ? ", mask" : ""));
-                DrawCommand command = DrawOf(texture, c.transform);
-                command.sourceX = c.source.x0, command.sourceY = c.source.y0;
-                command.sourceWidth = c.source.x1 - c.source.x0, command.sourceHeight = c.source.y1 - c.source.y0;
-                command.tint = tint;
-                command.source.alphaMask = mask;
-                FrameBuffer everyPixel = destination, visibleOnly = destination;
-                DrawSerial(everyPixel, {&command, 1});
-                command.source.visible = runs.View();
-                DrawSerial(visibleOnly, {&command, 1});
-                ASSERT_TRUE(visibleOnly.Pixels() != destination.Pixels());
-                for (int y = 0; y < 72; ++y)
-                    for (int x = 0; x < 72; ++x)
-                        ASSERT_EQ(At(visibleOnly, x, y), At(everyPixel, x, y)) << "at " << x << ", " << y;
-            }
+    for (const PremulImage* texture : {&sparse, &inset}) {
+        const VisibleRuns runs(texture->pixels.data(), texture->width, texture->height);
+        for (const auto& c : cases)
+            for (const ColorF& tint : tints)
+                for (const bool mask : {false, true})
+                    for (const float fill : {1.0f, 0.7f}) {
+                        SCOPED_TRACE(std::string(texture == &inset ? "inset, " : "") + c.name + ", tint alpha " +
+                                     std::to_string(tint.a) + (mask ? ", mask" : "") +
+                                     (fill < 1 ? ", part filled" : ""));
+                        DrawCommand command = DrawOf(*texture, c.transform);
+                        command.sourceX = c.source.x0, command.sourceY = c.source.y0;
+                        command.sourceWidth = c.source.x1 - c.source.x0;
+                        command.sourceHeight = c.source.y1 - c.source.y0;
+                        command.tint = tint;
+                        command.fill = fill;
+                        command.antialiasEdges = !mask; // soft art draws its edges unsmoothed
+                        command.source.alphaMask = mask;
+                        FrameBuffer everyPixel = destination, visibleOnly = destination;
+                        DrawSerial(everyPixel, {&command, 1});
+                        command.source.visible = runs.View();
+                        DrawSerial(visibleOnly, {&command, 1});
+                        ASSERT_TRUE(everyPixel.Pixels() != destination.Pixels());
+                        ASSERT_TRUE(visibleOnly.Pixels() != destination.Pixels());
+                        for (int y = 0; y < 72; ++y)
+                            for (int x = 0; x < 72; ++x)
+                                ASSERT_EQ(At(visibleOnly, x, y), At(everyPixel, x, y)) << "at " << x << ", " << y;
+                    }
+    }
 }
 
 TEST(Rasterizer, ThreadedBandsGiveTheSameFrameAsOneThread)
