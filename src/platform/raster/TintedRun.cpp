@@ -17,15 +17,27 @@ using Bytes = uint8_t __attribute__((vector_size(32)));
 
 struct GroupTint {
     GroupTint() = default;
+    // Each made of one pixel's four lanes repeated: built a lane at a time, the vectors would
+    // be read back from memory before those stores reached it, once every run.
     explicit GroupTint(const PreparedDraw& d)
-    {
-        for (int i = 0; i < 32; ++i) {
-            factors[i] = static_cast<uint16_t>(d.tint[i % 4]);
-            colour[i] = static_cast<uint16_t>((d.solid >> (8 * (i % 4))) & 0xFF);
-        }
-    }
+        : factors(
+              Repeated(d.tint[0] | uint64_t{d.tint[1]} << 16 | uint64_t{d.tint[2]} << 32 | uint64_t{d.tint[3]} << 48)),
+          colour(Repeated(uint64_t{d.solid & 0xFF} | uint64_t{(d.solid >> 8) & 0xFF} << 16 |
+                          uint64_t{(d.solid >> 16) & 0xFF} << 32 | uint64_t{d.solid >> 24} << 48))
+    {}
     Channels factors{}; // premultiplied, 0..256
     Channels colour{};  // the packed premultiplied tint, widened
+
+private:
+    ZORVANE_ALWAYS_INLINE static Channels Repeated(uint64_t lanes)
+    {
+        using Quads = uint64_t __attribute__((vector_size(32)));
+        const Quads half{lanes, lanes, lanes, lanes};
+        Channels repeated;
+        std::memcpy(&repeated, &half, sizeof half);
+        std::memcpy(reinterpret_cast<char*>(&repeated) + sizeof half, &half, sizeof half);
+        return repeated;
+    }
 };
 
 ZORVANE_ALWAYS_INLINE Channels AlphaLanes(Channels v)
@@ -92,7 +104,10 @@ ZORVANE_ALWAYS_INLINE void BlendGroup(Bytes in8, int count, const GroupTint& tin
 #else
     Channels s = __builtin_convertvector(in8, Channels);
     if constexpr (kTint == SpanTint::Mask) {
-        const Channels a = AlphaLanes(s);
+        // Each alpha spread to its pixel's bytes by a multiply: GCC builds the same lanes
+        // shuffled from the widened ones one at a time, through memory.
+        const auto alphas = reinterpret_cast<Bytes>((reinterpret_cast<lanes::Words>(in8) >> 24) * 0x01010101u);
+        const Channels a = __builtin_convertvector(alphas, Channels);
         s = (tint.colour * (a + (a >> 7)) + 128) >> 8;
     } else if constexpr (kTint != SpanTint::None) {
         s = (s * tint.factors + 128) >> 8;
