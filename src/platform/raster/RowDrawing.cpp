@@ -133,6 +133,62 @@ ZORVANE_ALWAYS_INLINE void ForEachVisibleRange(const PreparedDraw& d, Steps s, i
     }
 }
 
+// Calls draw(a, b) for the pixels of a turned run that may read a texel which is not clear,
+// a chunk of pixels at a time: those of a chunk that read none of the columns of the texel
+// rows it crosses where they are not clear would leave the frame as it is. Chunks cross a
+// few rows each (turned a little: swaying art); a chunk across many is drawn whole.
+template <class Draw>
+ZORVANE_ALWAYS_INLINE void ForEachVisibleChunk(const PreparedDraw& d, Steps s, int count, Draw&& draw)
+{
+    constexpr int kMinChunk = 16, kMaxChunk = 256;
+    const int64_t dv = s.dv < 0 ? -int64_t{s.dv} : s.dv;
+    const int64_t chunk = (int64_t{2} << 16) / std::max<int64_t>(dv, 1); // pixels to cross two rows
+    if (chunk < kMinChunk) return draw(0, count); // turned further: too few pixels a chunk to pay
+    const int step = static_cast<int>(std::min<int64_t>(chunk, kMaxChunk)) & ~7;
+    const Sampler sampler(d);
+    const RunsView& visible = d.command->source.visible;
+    const int sourceX = d.command->sourceX, sourceY = d.command->sourceY;
+    int pendingFrom = 0, pendingTo = 0; // chunks drawn one after another are one run
+    const auto add = [&](int a, int b) {
+        if (a == pendingTo) {
+            pendingTo = b;
+            return;
+        }
+        if (pendingTo > pendingFrom) draw(pendingFrom, pendingTo);
+        pendingFrom = a, pendingTo = b;
+    };
+    for (int c = 0; c < count; c += step) {
+        const int n = std::min(step, count - c);
+        const int32_t v0 = s.fv + s.dv * c, v1 = v0 + s.dv * (n - 1);
+        const int row0 = std::clamp(std::min(v0, v1), 0, sampler.maxV) >> 16;
+        const int row1 = std::min(sampler.lastY, (std::clamp(std::max(v0, v1), 0, sampler.maxV) >> 16) + 1);
+        int lo = d.width, hi = 0; // the columns the rows are not clear in, at most
+        for (int y = row0; y <= row1; ++y) {
+            const std::span<const VisibleRun> runs = visible.Row(sourceY + y);
+            if (runs.empty()) continue;
+            lo = std::min(lo, runs.front().begin - sourceX);
+            hi = std::max(hi, runs.back().end - sourceX);
+        }
+        lo = std::max(lo, 0), hi = std::min(hi, d.width);
+        if (hi <= lo) continue;
+        // As for an unrotated run: a pixel can show when its texel ix lies in [lo - 1, hi - 1],
+        // the first and last columns reaching past the edges. Worked out in doubles, a pixel
+        // wider each side: drawing more pixels than can show changes nothing.
+        const double fu = s.fu + static_cast<double>(s.du) * c;
+        const double low = lo >= 2 ? static_cast<double>(lo - 1) * 65536.0 : -1e18;
+        const double high = hi < d.width ? static_cast<double>(hi) * 65536.0 : 1e18;
+        double t0 = 0.0, t1 = n;
+        if (s.du != 0) {
+            const double a = (low - fu) / s.du, b = (high - fu) / s.du;
+            t0 = std::max(t0, std::min(a, b) - 1.0), t1 = std::min(t1, std::max(a, b) + 2.0);
+        } else if (fu < low - 65536.0 || fu > high + 65536.0) {
+            continue;
+        }
+        if (t1 > t0) add(c + static_cast<int>(t0), c + static_cast<int>(std::ceil(t1)));
+    }
+    if (pendingTo > pendingFrom) draw(pendingFrom, pendingTo);
+}
+
 // Pixels [from, to) of the span's interior. Opaque untinted draws (photos) store their samples
 // as they come; the others tint (if they are tinted) and blend in lanes as they sample. Blended
 // over the frame, draws of art with clear parts draw only the pixels that can show. However
@@ -148,9 +204,9 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, int from, int 
         const auto within = [&](int a, int b) {
             if (std::max(a, lo) < std::min(b, hi)) draw(std::max(a, lo), std::min(b, hi));
         };
-        if (kBlend == BlendMode::SourceOver && steps.dv == 0 && d.command->source.visible)
-            ForEachVisibleRange(d, steps, count, scratch, within);
-        else within(0, count);
+        if (kBlend != BlendMode::SourceOver || !d.command->source.visible) within(0, count);
+        else if (steps.dv == 0) ForEachVisibleRange(d, steps, count, scratch, within);
+        else ForEachVisibleChunk(d, steps, count, within);
     };
     if (kTint == Tint::None && d.command->source.opaque) { // every sample opaque: stored as it comes
         SampleInto(d, steps, count, scratch, out);
@@ -162,8 +218,13 @@ void TexturedInterior(const PreparedDraw& d, const RowSpan& span, int from, int 
             const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), steps.fv, scratch);
             TintLineRun(d, line, fu, steps.du, b - a, out + a * 4);
         });
-    } else if (lo < hi) {
-        TintSampleRun(d, steps.fu + steps.du * lo, steps.fv + steps.dv * lo, steps.du, steps.dv, hi - lo, out + lo * 4);
+    } else {
+        // Short unrotated runs cost more split by their runs than drawn whole.
+        const auto run = [&](int a, int b) {
+            TintSampleRun(d, steps.fu + steps.du * a, steps.fv + steps.dv * a, steps.du, steps.dv, b - a, out + a * 4);
+        };
+        if (steps.dv != 0) inParts(run);
+        else if (std::max(lo, 0) < std::min(hi, count)) run(std::max(lo, 0), std::min(hi, count));
     }
 }
 

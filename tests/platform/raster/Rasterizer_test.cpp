@@ -406,6 +406,11 @@ TEST(Rasterizer, DrawsWithVisibleRunsGiveTheSameFrameAsWithout)
         {"part", Affine::Translation(2.6f, 3) * Affine::Scaling(1.9f, 2.0f), {7, 5, 33, 27}},
         {"turned", Affine::Translation(30, 2) * Affine::Rotation(20) * Affine::Scaling(1.5f, 1.5f), {0, 0, 40, 30}},
         {"turned a little", turned(3.5f, 1.1f), {0, 0, 40, 30}},
+        {"turned back a little, downscaled", turned(-2.5f, 0.6f), {0, 0, 40, 30}},
+        {"turned a little, mirrored",
+         Affine::Translation(36, 36) * Affine::Rotation(-4) * Affine::Scaling(-1.3f, 1.1f) *
+             Affine::Translation(-20, -15),
+         {0, 0, 40, 30}},
         {"turned, downscaled", turned(137, 0.55f), {0, 0, 40, 30}},
         {"turned, magnified", turned(251, 1.7f), {0, 0, 40, 30}},
         {"turned, squashed",
