@@ -200,12 +200,4 @@ std::pair<int, int> ShowingColumns(const PreparedDraw& d, int y)
     return {x0, x1};
 }
 
-float Coverage(const PreparedDraw& d, double u, double v)
-{
-    const double hu = 0.5 * d.footU, hv = 0.5 * d.footV;
-    const double cu = (std::min(u + hu, d.fillWidth) - std::max(u - hu, 0.0)) / d.footU;
-    const double cv = (std::min(v + hv, static_cast<double>(d.height)) - std::max(v - hv, 0.0)) / d.footV;
-    return static_cast<float>(std::clamp(cu, 0.0, 1.0) * std::clamp(cv, 0.0, 1.0));
-}
-
 } // namespace zorvane::platform

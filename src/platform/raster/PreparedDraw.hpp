@@ -2,6 +2,7 @@
 
 #include "platform/raster/DrawCommand.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -58,6 +59,12 @@ static_assert(static_cast<int>(PreparedDraw::Tint::Mask) == 3, "kept in step wit
 // them unless the draw is windowed.
 [[nodiscard]] std::pair<int, int> ShowingColumns(const PreparedDraw& draw, int y);
 // The share of the pixel centred at texel coordinate (u, v) that the sprite covers, 0..1.
-[[nodiscard]] float Coverage(const PreparedDraw& draw, double u, double v);
+[[nodiscard]] inline float Coverage(const PreparedDraw& d, double u, double v)
+{
+    const double hu = 0.5 * d.footU, hv = 0.5 * d.footV;
+    const double cu = (std::min(u + hu, d.fillWidth) - std::max(u - hu, 0.0)) / d.footU;
+    const double cv = (std::min(v + hv, static_cast<double>(d.height)) - std::max(v - hv, 0.0)) / d.footV;
+    return static_cast<float>(std::clamp(cu, 0.0, 1.0) * std::clamp(cv, 0.0, 1.0));
+}
 
 } // namespace zorvane::platform

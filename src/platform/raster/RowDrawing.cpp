@@ -236,16 +236,23 @@ void EdgePixel(uint8_t* out, uint32_t s, float coverage)
     Put<kBlend>(out, pixel::Scale(s, std::min(c, 256u)));
 }
 
-// Pixels [x0, x1) of the span outside its interior, each covered in part.
+// Pixels [x0, x1) of the span outside its interior, each covered in part. Blended over the
+// frame, a clear sample leaves it as it is whatever its coverage.
 template <Tint kTint, BlendMode kBlend>
 void Edge(const PreparedDraw& d, const RowSpan& span, int x0, int x1, uint8_t* row)
 {
+    const Sampler sampler(d);
+    const std::array<uint32_t, 5> tints = Tints(d);
     for (int x = x0; x < x1; ++x) {
         const double u = span.u + span.du * (x - span.x0), v = span.v + span.dv * (x - span.x0);
+        if (!d.texels) {
+            EdgePixel<kBlend>(row + x * 4, d.solid, Coverage(d, u, v));
+            continue;
+        }
+        const uint32_t s = sampler.At(ToFixed(u), ToFixed(v));
+        if (kBlend == BlendMode::SourceOver && s == 0) continue;
         const float coverage = Coverage(d, u, v);
-        if (!d.texels) EdgePixel<kBlend>(row + x * 4, d.solid, coverage);
-        else if (coverage > 0.0f)
-            EdgePixel<kBlend>(row + x * 4, ApplyTint<kTint>(Tints(d).data(), SampleClamped(d, u, v)), coverage);
+        if (coverage > 0.0f) EdgePixel<kBlend>(row + x * 4, ApplyTint<kTint>(tints.data(), s), coverage);
     }
 }
 
