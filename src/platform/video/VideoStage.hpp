@@ -31,9 +31,9 @@ public:
     // Converting thread. Waits for a free picture; false with an error on failure, false with
     // none once aborted. The frame must have the configured size.
     [[nodiscard]] bool Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error);
-    // Or, from any one thread: a free picture to fill (waits for one; none once aborted), and
-    // the filled picture passed on as Convert's would be. Submit keeps the order of the calls,
-    // so one thread must not mix it with Convert.
+    // Or: a free picture to fill (waits for one; none once aborted), and the filled picture
+    // passed on as Convert's would be. Submit keeps the order of the calls; calls from two
+    // threads (or mixed with Convert) must each finish before the next starts.
     [[nodiscard]] std::optional<VideoPicture> TakePicture(std::string& error);
     [[nodiscard]] bool Submit(VideoPicture picture, int64_t frameIndex);
     void EndInput(); // no more Convert: EncodeAll drains the pictures, flushes and returns
@@ -44,8 +44,11 @@ public:
 
 private:
     friend class VideoPicture;
-    // Converted, being encoded, being converted, and a few filled pictures queued ahead.
-    static constexpr int kPictures = 6;
+    // x264's frame threads take pictures in bursts: one call may wait tens of milliseconds for
+    // a thread, the next few return at once. The renderer draws this many frames ahead through
+    // the long calls, so that the short ones find pictures ready (6 left the encoder waiting
+    // for a frame a sixth of the time on 5 cores). 1.4 MB each at 720x1280.
+    static constexpr int kPictures = 16;
     struct Filled {
         int slot = 0;
         int64_t frameIndex = 0;
