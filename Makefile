@@ -102,7 +102,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 # The tests that run threads: the band pool, the video writer, downloads and the mixer, and the
 # folders of tests/ they are in (the ThreadSanitizer build compiles only those).
 THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*ClipReader*:*AudioStream*'
-THREADED_TEST_DIRS := platform/raster platform/video platform/net platform/audio zorvane/media engine/audio
+THREADED_TEST_DIRS := platform/raster platform/video platform/net platform/audio zorvane/media zorvane/particles engine/audio
 test-dirs-arg = "-DZORVANE_TEST_DIRS=$(subst $(space),;,$(strip $(1)))"
 
 # CI's `make test` builds as the GCC warnings gate: warnings as errors, the AVX2 kernel clones.
