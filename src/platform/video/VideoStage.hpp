@@ -8,6 +8,7 @@
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,10 +46,13 @@ public:
 private:
     friend class VideoPicture;
     // x264's frame threads take pictures in bursts: one call may wait tens of milliseconds for
-    // a thread, the next few return at once. The renderer draws this many frames ahead through
+    // a thread, the next few return at once. The renderer draws up to 16 frames ahead through
     // the long calls, so that the short ones find pictures ready (6 left the encoder waiting
-    // for a frame a sixth of the time on 5 cores). 1.4 MB each at 720x1280.
-    static constexpr int kPictures = 16;
+    // for a frame a sixth of the time on 5 cores), in at most 24 MB of pictures (16 at
+    // 720x1280, 8 at 1080x1920) and never fewer than 6.
+    static constexpr int kMinPictures = 6;
+    static constexpr int kMaxPictures = 16;
+    static constexpr size_t kPoolBytes = size_t{24} << 20;
     struct Filled {
         int slot = 0;
         int64_t frameIndex = 0;
@@ -60,9 +64,11 @@ private:
     Mp4Muxer* m_muxer = nullptr;
     PacketSink m_sink;
     int m_width = 0;
+    int m_pictureCount = 0;
     std::vector<std::vector<uint8_t>> m_chroma; // NV12: each picture's U and V before weaving
-    WorkQueue<int> m_free{kPictures};
-    WorkQueue<Filled> m_ready{kPictures};
+    // Never more queued than there are pictures.
+    WorkQueue<int> m_free{kMaxPictures};
+    WorkQueue<Filled> m_ready{kMaxPictures};
     std::atomic<bool> m_aborted{false};
 };
 
