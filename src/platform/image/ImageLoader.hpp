@@ -23,6 +23,9 @@ struct ImageLoadResult {
 // file within the size limit and starts like one of the formats above. An empty text, or the
 // same reason LoadImageFile would give.
 [[nodiscard]] std::string CheckImageFile(const std::string& path);
+// CheckImageFile, and for a JPEG its headers too: a refusal here is LoadImageFile's, in its
+// words (a file that passes may still fail to decode).
+[[nodiscard]] std::string CheckImageHeaders(const std::string& path);
 // The same as LoadImageFile, for an image already in memory (a download).
 [[nodiscard]] ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide);
 
