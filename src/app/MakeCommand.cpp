@@ -144,13 +144,22 @@ PictureProblem FirstProblem(std::vector<PictureProblem> problems)
     return problem;
 }
 
-// What the headers of every picture say, nothing decoded: the refusals that need no pixels.
+// What the headers say, nothing decoded: the refusals that need no pixels. The pictures
+// before a refused one are decoded, small, so that the one named is the first that will not load.
 PictureProblem HeaderProblem(const std::vector<Picture>& pictures)
 {
     std::vector<PictureProblem> problems;
-    for (const Picture& picture : pictures)
-        if (std::string error = platform::CheckImageHeaders(picture.path); !error.empty())
-            problems.push_back(ProblemOf(picture, error, false));
+    for (const Picture& picture : pictures) {
+        std::string error = platform::CheckImageHeaders(picture.path);
+        if (error.empty()) continue;
+        for (const Picture& before : pictures) {
+            if (&before == &picture) break;
+            const platform::ImageLoadResult result = platform::LoadImageFile(before.path, 64);
+            if (!result.image) problems.push_back(ProblemOf(before, result.error, result.outOfMemory));
+        }
+        problems.push_back(ProblemOf(picture, error, false));
+        break;
+    }
     return FirstProblem(std::move(problems));
 }
 
@@ -528,7 +537,10 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& wo
     }
     if (!options.profileImage.empty())
         pictures.push_back({"--profile-image", checked.profileImage = Absolute(options.profileImage)});
-    if (PictureProblem bad = HeaderProblem(pictures); !bad.text.empty()) return Fail(bad.text), false;
+    if (PictureProblem bad = HeaderProblem(pictures); !bad.text.empty()) {
+        checked.outOfMemory = bad.outOfMemory;
+        return Fail(bad.text), false;
+    }
     checked.pictures = std::move(pictures);
 
     checked.songName = SongNameFor(tags, options.song);
