@@ -165,8 +165,7 @@ PictureProblem HeaderProblem(const std::vector<Picture>& pictures)
 
 // Decodes every picture once, in list order, a few at a time, to refuse one that will not
 // load. The ones the module shows are decoded at its size and handed to its loads; the others
-// small, so the memory does not grow with the count. It runs beside the module: the video is
-// refused if any picture fails, before or after the recording starts.
+// small, so the memory does not grow with the count.
 class PictureChecks {
 public:
     // The first `shown` pictures are loaded at the module's size, the others checked small.
@@ -184,13 +183,6 @@ public:
     PictureChecks(const PictureChecks&) = delete;
     PictureChecks& operator=(const PictureChecks&) = delete;
 
-    // A problem once one is known, every picture then checked so that the one named is the one
-    // a check of them all names; an empty text while none is known.
-    PictureProblem Problem()
-    {
-        if (!m_failed.load()) return {};
-        return Wait();
-    }
     // Waits for every check.
     PictureProblem Wait()
     {
@@ -210,7 +202,6 @@ private:
                 const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
                 if (!result.image) m_problems[i] = ProblemOf(picture, result.error, result.outOfMemory);
             }
-            if (!m_problems[i].text.empty()) m_failed = true;
         }
     }
     void Finish()
@@ -223,7 +214,6 @@ private:
     std::vector<PictureProblem> m_problems;
     std::vector<std::shared_ptr<engine::GalleryPreload>> m_preloads; // held for the module's loads
     std::atomic<size_t> m_next{0};
-    std::atomic<bool> m_failed{false};
     std::vector<std::thread> m_checkers;
 };
 
@@ -708,30 +698,23 @@ int RunMake(const MakeOptions& options)
         if (!good) return checked.outOfMemory ? kExitUnexpected : kExitUsage;
     }
 
-    // The pictures decode while the module starts; the module takes what it shows from here.
+    // Every picture is decoded once, before the module starts (which must not run short of memory
+    // because of a photo): the module takes the ones it shows from here.
     std::vector<bool> shown;
     for (size_t i = 0; i < checked.pictures.size(); ++i)
         shown.push_back(i >= checked.photos.size() || i < static_cast<size_t>(kSlideshowPhotos));
-    std::optional<PictureChecks> pictureChecks(std::in_place, checked.pictures, shown);
-    // A bad picture ends the run as the check before the run did: its line and exit code, no
-    // video, no log. It goes before any later problem, as it did then.
-    const auto refused = [&pictureChecks](const PictureProblem& bad) {
-        pictureChecks.reset();
+    PictureChecks pictureChecks(checked.pictures, shown);
+    if (PictureProblem bad = pictureChecks.Wait(); !bad.text.empty()) {
         Fail(bad.text);
         return bad.outOfMemory ? kExitUnexpected : kExitUsage;
-    };
-    const auto failed = [&](const std::string& problem, int exitCode) {
-        if (PictureProblem bad = pictureChecks->Wait(); !bad.text.empty()) return refused(bad);
-        Fail(problem);
-        return exitCode;
-    };
+    }
 
     const std::string launchPath = work.File("launch.json");
     const std::string launchText = LaunchFor(options, checked).dump(2, ' ', false, json::error_handler_t::replace);
     if (!WriteFile(launchPath, launchText.data(), launchText.size()))
-        return failed("cannot write " + launchPath, kExitNoVideo);
+        return Fail("cannot write " + launchPath), kExitNoVideo;
     ModuleLog log;
-    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return failed(error, kExitUsage);
+    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return Fail(error), kExitUsage;
 
     HeadlessOptions runOptions;
     runOptions.launchPath = launchPath;
@@ -741,7 +724,7 @@ int RunMake(const MakeOptions& options)
     runOptions.seed = options.seed;
     runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);
-    if (!run) return failed(error, kExitUsage);
+    if (!run) return Fail(error), kExitUsage;
     // The recorder's size is a scene value; the person's size stands in for it.
     if (RecordingController* recorder = RecordingController::Instance) {
         recorder->videoWidth = options.width;
@@ -751,7 +734,7 @@ int RunMake(const MakeOptions& options)
     const engine::Sprite* scenePhoto = PhotoShown();
     run->RunFrame();
     SessionWriter writer(*run->Engine().Scenes().front(), nullptr);
-    if (std::string problem; !WriteSession(options, checked, *run, writer, problem)) return failed(problem, kExitUsage);
+    if (std::string problem; !WriteSession(options, checked, *run, writer, problem)) return Fail(problem), kExitUsage;
     std::string sessionProblem;
     std::string parseError;
     // In the log, so the run can be replayed with `zorvane render`.
@@ -759,7 +742,7 @@ int RunMake(const MakeOptions& options)
     platform::Log::Write("make: launch " + LaunchFor(options, checked).dump(-1, ' ', false, replaced));
     platform::Log::Write("make: session " + writer.Entries().dump(-1, ' ', false, replaced));
     auto entries = ParseSession(writer.Entries(), "make", parseError);
-    if (!entries) return failed(parseError, kExitNoVideo);
+    if (!entries) return Fail(parseError), kExitNoVideo;
     run->Session() = SessionPlayer(std::move(*entries));
     run->Session().onProblem = [&sessionProblem](const std::string& problem) {
         platform::Log::Write("make: " + problem);
@@ -767,15 +750,7 @@ int RunMake(const MakeOptions& options)
     };
 
     log.Keep();
-    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto,
-                                                    [&pictureChecks] { return pictureChecks->Problem().text.empty(); });
-    if (PictureProblem bad = pictureChecks->Wait(); !bad.text.empty()) {
-        run.reset(); // drops the recording in progress
-        std::error_code ec;
-        if (!outcome.path.empty()) fs::remove(outcome.path, ec);
-        log.Drop();
-        return refused(bad);
-    }
+    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
     log.Settle();
     if (!sessionProblem.empty() && outcome.path.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
