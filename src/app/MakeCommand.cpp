@@ -28,14 +28,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -119,6 +122,7 @@ std::string Absolute(const std::string& path)
 struct Picture {
     std::string what; // "photo" or "--profile-image"
     std::string path;
+    bool lightDecode = false; // its decode takes little memory: it may run beside the module
 };
 
 // A picture that will not load, or the memory running out while checking one.
@@ -146,11 +150,11 @@ PictureProblem FirstProblem(std::vector<PictureProblem> problems)
 
 // What the headers say, nothing decoded: the refusals that need no pixels. The pictures
 // before a refused one are decoded, small, so that the one named is the first that will not load.
-PictureProblem HeaderProblem(const std::vector<Picture>& pictures)
+PictureProblem HeaderProblem(std::vector<Picture>& pictures)
 {
     std::vector<PictureProblem> problems;
-    for (const Picture& picture : pictures) {
-        std::string error = platform::CheckImageHeaders(picture.path);
+    for (Picture& picture : pictures) {
+        std::string error = platform::CheckImageHeaders(picture.path, picture.lightDecode);
         if (error.empty()) continue;
         for (const Picture& before : pictures) {
             if (&before == &picture) break;
@@ -168,22 +172,42 @@ PictureProblem HeaderProblem(const std::vector<Picture>& pictures)
 // small, so the memory does not grow with the count.
 class PictureChecks {
 public:
-    // The first `shown` pictures are loaded at the module's size, the others checked small.
+    // Those `shown` are loaded at the module's size, the others checked small. The ones whose
+    // decode may take much memory go first.
     PictureChecks(std::vector<Picture> pictures, const std::vector<bool>& shown)
         : m_pictures(std::move(pictures)),
-          m_problems(m_pictures.size())
+          m_problems(m_pictures.size()),
+          m_done(m_pictures.size(), false)
     {
         for (size_t i = 0; i < m_pictures.size(); ++i)
             m_preloads.push_back(shown[i] ? engine::GalleryPreload::Register(m_pictures[i].path, kPhotoSide) : nullptr);
-        constexpr size_t kCheckers = 4;
-        for (size_t k = 0; k < std::min(kCheckers, m_pictures.size()); ++k)
-            m_checkers.emplace_back([this] { Check(); });
+        for (bool light : {false, true})
+            for (size_t i = 0; i < m_pictures.size(); ++i)
+                if (m_pictures[i].lightDecode == light) m_order.push_back(i);
+        // The shown ones side by side, so none waits for a checker to come free.
+        const size_t checkers = std::max<size_t>(4, static_cast<size_t>(std::count(shown.begin(), shown.end(), true)));
+        for (size_t k = 0; k < std::min(checkers, m_pictures.size()); ++k) m_checkers.emplace_back([this] { Check(); });
     }
     ~PictureChecks() { Finish(); }
     PictureChecks(const PictureChecks&) = delete;
     PictureChecks& operator=(const PictureChecks&) = delete;
 
-    // Waits for every check.
+    // Waits for the pictures whose decode may take much memory, which must not run short
+    // beside the module's start; a problem when one of those checked so far has one.
+    PictureProblem WaitForHeavy()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] {
+                for (size_t i = 0; i < m_pictures.size(); ++i)
+                    if (!m_pictures[i].lightDecode && !m_done[i]) return false;
+                return true;
+            });
+        }
+        return m_failed ? Wait() : PictureProblem{};
+    }
+    [[nodiscard]] bool AnyFailed() const { return m_failed; }
+    // Waits for every check; the one named is the one a check of them all in turn names.
     PictureProblem Wait()
     {
         Finish();
@@ -193,15 +217,22 @@ public:
 private:
     void Check()
     {
-        for (size_t i = m_next++; i < m_pictures.size(); i = m_next++) {
+        for (size_t k = m_next++; k < m_order.size(); k = m_next++) {
+            const size_t i = m_order[k];
             const Picture& picture = m_pictures[i];
+            PictureProblem problem;
             if (m_preloads[i]) {
                 const engine::GalleryLoad& load = m_preloads[i]->Result();
-                if (!load.texture) m_problems[i] = ProblemOf(picture, load.error, load.outOfMemory);
+                if (!load.texture) problem = ProblemOf(picture, load.error, load.outOfMemory);
             } else {
                 const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
-                if (!result.image) m_problems[i] = ProblemOf(picture, result.error, result.outOfMemory);
+                if (!result.image) problem = ProblemOf(picture, result.error, result.outOfMemory);
             }
+            const std::lock_guard lock(m_mutex);
+            if (!problem.text.empty()) m_failed = true;
+            m_problems[i] = std::move(problem);
+            m_done[i] = true;
+            m_changed.notify_all();
         }
     }
     void Finish()
@@ -212,8 +243,13 @@ private:
 
     std::vector<Picture> m_pictures;
     std::vector<PictureProblem> m_problems;
+    std::vector<bool> m_done;
+    std::vector<size_t> m_order;
     std::vector<std::shared_ptr<engine::GalleryPreload>> m_preloads; // held for the module's loads
     std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_failed{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
     std::vector<std::thread> m_checkers;
 };
 
@@ -698,23 +734,32 @@ int RunMake(const MakeOptions& options)
         if (!good) return checked.outOfMemory ? kExitUnexpected : kExitUsage;
     }
 
-    // Every picture is decoded once, before the module starts (which must not run short of memory
-    // because of a photo): the module takes the ones it shows from here.
+    // Every picture is decoded once, beside the module's start where its decode is light; the
+    // module takes the ones it shows from here.
     std::vector<bool> shown;
     for (size_t i = 0; i < checked.pictures.size(); ++i)
         shown.push_back(i >= checked.photos.size() || i < static_cast<size_t>(kSlideshowPhotos));
-    PictureChecks pictureChecks(checked.pictures, shown);
-    if (PictureProblem bad = pictureChecks.Wait(); !bad.text.empty()) {
+    std::optional<PictureChecks> pictureChecks(std::in_place, checked.pictures, shown);
+    // A bad picture ends the run as the check before the run did: its line and exit code, no
+    // video, no log. It goes before any later problem, as it did then.
+    const auto refused = [&pictureChecks](const PictureProblem& bad) {
+        pictureChecks.reset();
         Fail(bad.text);
         return bad.outOfMemory ? kExitUnexpected : kExitUsage;
-    }
+    };
+    if (PictureProblem bad = pictureChecks->WaitForHeavy(); !bad.text.empty()) return refused(bad);
+    const auto failed = [&](const std::string& problem, int exitCode) {
+        if (PictureProblem bad = pictureChecks->Wait(); !bad.text.empty()) return refused(bad);
+        Fail(problem);
+        return exitCode;
+    };
 
     const std::string launchPath = work.File("launch.json");
     const std::string launchText = LaunchFor(options, checked).dump(2, ' ', false, json::error_handler_t::replace);
     if (!WriteFile(launchPath, launchText.data(), launchText.size()))
-        return Fail("cannot write " + launchPath), kExitNoVideo;
+        return failed("cannot write " + launchPath, kExitNoVideo);
     ModuleLog log;
-    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return Fail(error), kExitUsage;
+    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return failed(error, kExitUsage);
 
     HeadlessOptions runOptions;
     runOptions.launchPath = launchPath;
@@ -724,7 +769,7 @@ int RunMake(const MakeOptions& options)
     runOptions.seed = options.seed;
     runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);
-    if (!run) return Fail(error), kExitUsage;
+    if (!run) return failed(error, kExitUsage);
     // The recorder's size is a scene value; the person's size stands in for it.
     if (RecordingController* recorder = RecordingController::Instance) {
         recorder->videoWidth = options.width;
@@ -734,7 +779,7 @@ int RunMake(const MakeOptions& options)
     const engine::Sprite* scenePhoto = PhotoShown();
     run->RunFrame();
     SessionWriter writer(*run->Engine().Scenes().front(), nullptr);
-    if (std::string problem; !WriteSession(options, checked, *run, writer, problem)) return Fail(problem), kExitUsage;
+    if (std::string problem; !WriteSession(options, checked, *run, writer, problem)) return failed(problem, kExitUsage);
     std::string sessionProblem;
     std::string parseError;
     // In the log, so the run can be replayed with `zorvane render`.
@@ -742,7 +787,7 @@ int RunMake(const MakeOptions& options)
     platform::Log::Write("make: launch " + LaunchFor(options, checked).dump(-1, ' ', false, replaced));
     platform::Log::Write("make: session " + writer.Entries().dump(-1, ' ', false, replaced));
     auto entries = ParseSession(writer.Entries(), "make", parseError);
-    if (!entries) return Fail(parseError), kExitNoVideo;
+    if (!entries) return failed(parseError, kExitNoVideo);
     run->Session() = SessionPlayer(std::move(*entries));
     run->Session().onProblem = [&sessionProblem](const std::string& problem) {
         platform::Log::Write("make: " + problem);
@@ -750,7 +795,15 @@ int RunMake(const MakeOptions& options)
     };
 
     log.Keep();
-    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
+    const RecordOutcome outcome =
+        RecordUntilShared(*run, !options.quiet, scenePhoto, [&pictureChecks] { return !pictureChecks->AnyFailed(); });
+    if (PictureProblem bad = pictureChecks->Wait(); !bad.text.empty()) {
+        run.reset(); // drops the recording in progress
+        std::error_code ec;
+        if (!outcome.path.empty()) fs::remove(outcome.path, ec);
+        log.Drop();
+        return refused(bad);
+    }
     log.Settle();
     if (!sessionProblem.empty() && outcome.path.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);
