@@ -159,6 +159,11 @@ std::optional<PreparedDraw> Prepare(const DrawCommand& command, const IntRect& f
     draw.bounds = BoundsOf(command.transform, draw.fillWidth, draw.height).Intersect(command.clip).Intersect(frame);
     if (draw.bounds.Empty()) return std::nullopt;
     PrepareColumns(draw);
+    if (draw.windowed && draw.axisAligned) { // the window's columns, the same on every row
+        double t0 = -1e18, t1 = 1e18;
+        Restrict(draw.u0 - 0.5 * draw.ua, draw.ua, draw.showU0, draw.showU1, t0, t1);
+        PixelRange(t0, t1, 1, draw.showX0, draw.showX1);
+    }
     return draw;
 }
 
@@ -190,8 +195,12 @@ RowSpan SpanOfRow(const PreparedDraw& d, int y)
 std::pair<int, int> ShowingColumns(const PreparedDraw& d, int y)
 {
     if (!d.windowed) return {d.bounds.x0, d.bounds.x1};
-    // Pixel x has its centre at t = x + 0.5.
+    // Pixel x has its centre at t = x + 0.5; an unrotated draw's v is the row's alone.
     const double uAtZero = d.uc * y + d.u0 - 0.5 * d.ua, vAtZero = d.vc * y + d.v0 - 0.5 * d.va;
+    if (d.axisAligned) {
+        if (!(vAtZero > d.showV0 && vAtZero < d.showV1)) return {};
+        return {d.showX0, d.showX1};
+    }
     double t0 = -1e18, t1 = 1e18;
     Restrict(uAtZero, d.ua, d.showU0, d.showU1, t0, t1);
     Restrict(vAtZero, d.va, d.showV0, d.showV1, t0, t1);

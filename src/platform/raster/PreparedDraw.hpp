@@ -41,6 +41,7 @@ struct PreparedDraw {
     // frame as it is (infinite where the visible texels reach the rectangle's edge).
     bool windowed = false;
     double showU0 = 0.0, showU1 = 0.0, showV0 = 0.0, showV1 = 0.0;
+    int showX0 = 0, showX1 = 0; // unrotated: the columns of every row within the window
 };
 
 // One row's pixels: [x0, x1) may be touched, [i0, i1) lies wholly inside the sprite.

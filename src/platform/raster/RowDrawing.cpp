@@ -333,6 +333,9 @@ namespace {
 
 void DrawOwnRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
 {
+    // A row of a windowed draw that shows nothing needs no span worked out.
+    const auto [from, to] = ShowingColumns(d, y);
+    if (to <= from) return;
     const RowSpan span = SpanOfRow(d, y);
     if (span.x1 <= span.x0) return;
     const bool replace = d.command->blend == BlendMode::Replace;
@@ -340,12 +343,8 @@ void DrawOwnRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch
     else if (!d.texels)
         replace ? SolidRow<BlendMode::Replace>(d, span, row) : SolidRow<BlendMode::SourceOver>(d, span, row);
     else if (replace) TexturedRowFor<BlendMode::Replace>(d, span, span.x0, span.x1, row, scratch);
-    else {
-        const auto [from, to] = ShowingColumns(d, y);
-        if (std::max(from, span.x0) < std::min(to, span.x1))
-            TexturedRowFor<BlendMode::SourceOver>(d, span, std::max(from, span.x0), std::min(to, span.x1), row,
-                                                  scratch);
-    }
+    else if (std::max(from, span.x0) < std::min(to, span.x1))
+        TexturedRowFor<BlendMode::SourceOver>(d, span, std::max(from, span.x0), std::min(to, span.x1), row, scratch);
 }
 
 } // namespace

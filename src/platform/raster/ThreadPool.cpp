@@ -33,8 +33,7 @@ ThreadPool::ThreadPool(int threadCount)
     // has: an exception here would leave those threads waiting on members being destroyed.
     try {
         for (int i = 1; i < threadCount; ++i) m_threads.emplace_back([this, i] { WorkerLoop(i); });
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 }
 
 ThreadPool::~ThreadPool()
