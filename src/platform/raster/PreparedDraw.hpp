@@ -33,7 +33,7 @@ struct PreparedDraw {
     // How the tint applies: not at all, one factor for every channel, channel by channel, or
     // to an alpha mask (the tint's colour scaled by the texel's alpha).
     enum class Tint { None, Uniform, Full, Mask } tintKind = Tint::None;
-    const KeptRows* kept = nullptr; // its pixels kept between frames (see KeptLayer), if they are
+    const KeptRows* kept = nullptr; // its pixels kept between frames (see KeptLayers), if they are
 };
 
 // One row's pixels: [x0, x1) may be touched, [i0, i1) lies wholly inside the sprite.

@@ -1,6 +1,6 @@
 #include "platform/raster/RowDrawing.hpp"
 
-#include "platform/raster/KeptLayer.hpp"
+#include "platform/raster/KeptLayers.hpp"
 #include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/Sampler.hpp"

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/raster/PreparedDraw.hpp"
+#include "platform/raster/VisibleRuns.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zorvane::platform {
+
+// A kept layer: a draw's pixels drawn over clear ones, rows from y0 on, columns from 0. While
+// it is filled, whole rows; once filled, only its runs that are not clear, packed row after row
+// so that a band of rows reads one stream.
+struct KeptRows {
+    uint8_t* fill = nullptr; // while it is filled: row y at fill + (y - y0) * stride
+    ptrdiff_t stride = 0;
+    int y0 = 0;
+    VisibleRuns visible;
+    std::vector<size_t> rowOffset; // where each row's samples begin
+    std::vector<uint8_t> samples;
+};
+
+// The pixels of a few draws as they give them over clear ones, kept from one list of draws to
+// the next: while a draw stays as it is, its rows only blend them. A draw blended over the
+// frame without a kernel can be kept when its pixels are known to be the same as before: by
+// the number its source's owner gives them (SourceView::generation), or, for magnified art
+// (drawn over at least twice its texel count, so its texels are few enough), by its texels,
+// kept and compared byte for byte, so art changed in place, or freed and another made at the
+// same address, is not mistaken for it. The largest such draws of a list get the layers, each
+// of its draw's bounds.
+class KeptLayers {
+public:
+    static constexpr int kLayers = 2; // a photo and a full-frame overlay over it
+
+    // Points each draw that gets a layer at it: to fill it when the same draw came in the
+    // list before, to blend it as it is once filled.
+    void Attach(std::span<PreparedDraw> draws);
+    // The list was drawn in full: what was filled stays good.
+    void Drawn();
+
+private:
+    struct Layer {
+        [[nodiscard]] bool Same(const PreparedDraw& d) const;
+        void Remember(const PreparedDraw& d);
+        void Keep(PreparedDraw& d);
+        void Drawn();
+
+        DrawCommand command;         // the draw as last seen (its source pointers never read)
+        IntRect bounds;              // and its bounds
+        std::vector<uint8_t> texels; // without a generation: its source rectangle's texels, rows packed
+        std::vector<uint8_t> fill;   // the layer's rows while they are filled
+        KeptRows rows;
+        bool seen = false, filling = false, filled = false;
+        bool taken = false; // by a draw of the list being attached
+        int idle = 0;       // lists in a row without its draw
+    };
+    std::array<Layer, kLayers> m_layers;
+};
+
+} // namespace zorvane::platform
