@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace zorvane::platform {
 namespace {
@@ -15,13 +16,21 @@ int64_t Area(const IntRect& r)
     return int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
 }
 
-// Blended over the frame, and its pixels known again next time: by their owner's number, or
-// as art drawn at least twice its texel count, whose texels are few enough to compare.
+// Blended over the frame, or with a kernel that samples where the draw does, and its pixels
+// known again next time: by their owner's number, or as art drawn at least twice its texel
+// count, whose texels are few enough to compare.
 bool Qualifies(const PreparedDraw& d)
 {
     const DrawCommand& c = *d.command;
-    return d.texels && !c.kernel && c.blend == BlendMode::SourceOver &&
+    return d.texels && (c.kernel ? !c.kernel->warp : c.blend == BlendMode::SourceOver) &&
            (c.source.generation != 0 || int64_t{d.width} * d.height * 2 <= Area(d.bounds));
+}
+
+// The same kernel functions; its parameters (the time among them) only change the shading.
+bool SameKernel(const std::optional<PixelKernel>& a, const std::optional<PixelKernel>& b)
+{
+    if (!a || !b) return !a && !b;
+    return a->warp == b->warp && a->shade == b->shade && a->repeat == b->repeat;
 }
 
 bool SameColour(const ColorF& a, const ColorF& b)
@@ -42,7 +51,7 @@ bool SameSettings(const DrawCommand& a, const DrawCommand& b)
            s.height == t.height && s.alphaMask == t.alphaMask && s.opaque == t.opaque && a.sourceX == b.sourceX &&
            a.sourceY == b.sourceY && a.sourceWidth == b.sourceWidth && a.sourceHeight == b.sourceHeight &&
            SameAffine(a.transform, b.transform) && SameColour(a.tint, b.tint) && a.fill == b.fill && a.clip == b.clip &&
-           a.blend == b.blend && a.antialiasEdges == b.antialiasEdges && !a.kernel && !b.kernel;
+           a.blend == b.blend && a.antialiasEdges == b.antialiasEdges && SameKernel(a.kernel, b.kernel);
 }
 
 } // namespace
@@ -77,6 +86,7 @@ void KeptLayers::Layer::Keep(PreparedDraw& d)
         rows.y0 = bounds.y0;
         fill.assign(static_cast<size_t>(rows.stride * (bounds.y1 - bounds.y0)), 0);
         rows.fill = fill.data();
+        rows.sampled = nullptr;
         filling = true;
     }
     d.kept = &rows;
@@ -85,6 +95,12 @@ void KeptLayers::Layer::Keep(PreparedDraw& d)
 void KeptLayers::Layer::Drawn()
 {
     if (!filling) return;
+    filling = false, filled = true;
+    rows.fill = nullptr;
+    if (command.kernel) {
+        rows.sampled = fill.data();
+        return;
+    }
     const int width = bounds.x1, height = bounds.y1 - bounds.y0;
     rows.visible = VisibleRuns(fill.data(), width, height);
     const RunsView view = rows.visible.View();
@@ -103,8 +119,6 @@ void KeptLayers::Layer::Drawn()
         rows.rowOffset.push_back(static_cast<size_t>(to - rows.samples.data()));
     }
     fill = {};
-    rows.fill = nullptr;
-    filling = false, filled = true;
 }
 
 void KeptLayers::Attach(std::span<PreparedDraw> draws)

@@ -11,11 +11,13 @@
 
 namespace zorvane::platform {
 
-// A kept layer: a draw's pixels drawn over clear ones, rows from y0 on, columns from 0. While
-// it is filled, whole rows; once filled, only its runs that are not clear, packed row after row
-// so that a band of rows reads one stream.
+// A kept layer, rows from y0 on, columns from 0: a draw's pixels drawn over clear ones, or for
+// a draw with a kernel that leaves its coordinates alone (a colour kernel) its samples before
+// shading. While it is filled, whole rows; once filled, the samples' rows as they are, the
+// pixels' runs that are not clear packed row after row so that a band of rows reads one stream.
 struct KeptRows {
-    uint8_t* fill = nullptr; // while it is filled: row y at fill + (y - y0) * stride
+    uint8_t* fill = nullptr;          // while it is filled: row y at fill + (y - y0) * stride
+    const uint8_t* sampled = nullptr; // filled samples: row y at sampled + (y - y0) * stride
     ptrdiff_t stride = 0;
     int y0 = 0;
     VisibleRuns visible;
@@ -25,7 +27,8 @@ struct KeptRows {
 
 // The pixels of a few draws as they give them over clear ones, kept from one list of draws to
 // the next: while a draw stays as it is, its rows only blend them. A draw blended over the
-// frame without a kernel can be kept when its pixels are known to be the same as before: by
+// frame without a kernel, or drawn with a colour kernel, can be kept when its pixels are known
+// to be the same as before: by
 // the number its source's owner gives them (SourceView::generation), or, for magnified art
 // (drawn over at least twice its texel count, so its texels are few enough), by its texels,
 // kept and compared byte for byte, so art changed in place, or freed and another made at the

@@ -1,3 +1,4 @@
+#include "platform/raster/KeptLayers.hpp"
 #include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/RowDrawing.hpp"
@@ -284,10 +285,14 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     const int padded = (s.count + kLanes - 1) / kLanes * kLanes;
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);
+    const ptrdiff_t keptAt = d.kept ? (y - d.kept->y0) * d.kept->stride + span.x0 * 4 : 0;
     if (!d.texels) std::fill_n(s.pixels, s.count, 0xFFFFFFFFu); // a solid draw samples white
+    else if (d.kept && d.kept->sampled)
+        std::memcpy(s.pixels, d.kept->sampled + keptAt, static_cast<size_t>(s.count) * 4);
     else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, s.pixels, scratch);
     else if (kernel.warp && !kernel.repeat && OneV(s)) SampleOneV(d, s, padded, s.pixels, scratch);
     else SampleLanes(d, s, padded, kernel.repeat, s.pixels, scratch);
+    if (d.kept && d.kept->fill) std::memcpy(d.kept->fill + keptAt, s.pixels, static_cast<size_t>(s.count) * 4);
     if (kernel.shade) kernel.shade(s, kernel.params);
     if (inPlace) BlendKeptEdges(d, kept, s.count, scratch.coverage.data(), out);
     else BlendPacked(d, span, s.pixels, s.count, scratch.coverage.data(), out);

@@ -267,7 +267,7 @@ void DrawOwnRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch
 
 void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
 {
-    if (!d.kept) return DrawOwnRow(d, row, y, scratch);
+    if (!d.kept || d.command->kernel) return DrawOwnRow(d, row, y, scratch); // a kernel row keeps its samples
     // A kept draw blended over the frame gives what it gives drawn over its clear layer, then
     // that layer blended over the frame: drawn there once, it is only blended after.
     const KeptRows& kept = *d.kept;

@@ -3,10 +3,12 @@
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/RasterFixtures.hpp"
 #include "platform/raster/Rasterizer.hpp"
+#include "platform/raster/effects/EffectKernels.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,41 +135,55 @@ const struct {
      }},
 };
 
+// The photo's effect at `time`, if it has one: a colour kernel (its samples can be kept, its
+// shading changes with the time) or a warp (never kept).
+const struct {
+    const char* name;
+    std::function<std::optional<PixelKernel>(float time)> make;
+} kPhotoKernels[] = {
+    {"no kernel", [](float) { return std::nullopt; }},
+    {"gold", [](float time) { return effects::GoldKernel({}, time); }},
+    {"liquid", [](float time) { return effects::LiquidKernel({}, time); }},
+};
+
 // List after list over a background that changes, the photo and the overlay over it as they
 // were, then one of them changed, then as it was again: each frame as the rasterizer draws it,
 // keeping what it keeps, comes out as the same list drawn afresh on one thread. A layer left
-// stale by the change would show. The art is known by its texels or by its generation.
+// stale by the change would show. The art is known by its texels or by its generation; the
+// photo's kernel, if it has one, runs at a new time every frame.
 TEST(KeptLayers, FramesStayAsDrawnAfreshWhenAKeptDrawChanges)
 {
     ThreadPool pool(3);
     for (const bool generations : {false, true})
         for (const bool photoChanges : {false, true})
-            for (const auto& c : kChanges) {
-                SCOPED_TRACE(std::string(c.name) + (photoChanges ? ", photo" : ", overlay") +
-                             (generations ? ", by generation" : ", by texels"));
-                std::mt19937 random(17);
-                Art ring = Ring(random), photo = Photo(random);
-                if (generations) ring.generation = 1, photo.generation = 2;
-                const Art originalRing = ring, originalPhoto = photo;
-                Rasterizer rasterizer(pool);
-                for (int frame = 0; frame < 9; ++frame) {
-                    if (frame == 6) ring = originalRing, photo = originalPhoto, ring.Index(), photo.Index();
-                    DrawCommand photoDraw = PhotoDraw(photo), overlay = Overlay(ring);
-                    if (frame >= 3 && frame < 6) {
-                        Art& art = photoChanges ? photo : ring;
-                        DrawCommand& command = photoChanges ? photoDraw : overlay;
-                        c.change(command, art);
-                        command.source.visible = art.runs.View(), command.source.generation = art.generation;
+            for (const auto& kernel : kPhotoKernels)
+                for (const auto& c : kChanges) {
+                    SCOPED_TRACE(std::string(c.name) + (photoChanges ? ", photo" : ", overlay") +
+                                 (generations ? ", by generation, " : ", by texels, ") + kernel.name);
+                    std::mt19937 random(17);
+                    Art ring = Ring(random), photo = Photo(random);
+                    if (generations) ring.generation = 1, photo.generation = 2;
+                    const Art originalRing = ring, originalPhoto = photo;
+                    Rasterizer rasterizer(pool);
+                    for (int frame = 0; frame < 9; ++frame) {
+                        if (frame == 6) ring = originalRing, photo = originalPhoto, ring.Index(), photo.Index();
+                        DrawCommand photoDraw = PhotoDraw(photo), overlay = Overlay(ring);
+                        photoDraw.kernel = kernel.make(0.4f * static_cast<float>(frame));
+                        if (frame >= 3 && frame < 6) {
+                            Art& art = photoChanges ? photo : ring;
+                            DrawCommand& command = photoChanges ? photoDraw : overlay;
+                            c.change(command, art);
+                            command.source.visible = art.runs.View(), command.source.generation = art.generation;
+                        }
+                        const DrawCommand list[] = {
+                            SolidRect({0, 0, 30, 20}, {0.2f, 0.7f, 0.3f, 0.6f}, BlendMode::SourceOver), photoDraw,
+                            SolidRect({20, 30, 60, 50}, {0.7f, 0.1f, 0.3f, 0.5f}, BlendMode::SourceOver), overlay};
+                        FrameBuffer kept = NoisyFrame(random), afresh = kept;
+                        rasterizer.Draw(kept, list);
+                        DrawSerial(afresh, list);
+                        ASSERT_TRUE(kept.Pixels() == afresh.Pixels()) << "frame " << frame;
                     }
-                    const DrawCommand list[] = {
-                        SolidRect({0, 0, 30, 20}, {0.2f, 0.7f, 0.3f, 0.6f}, BlendMode::SourceOver), photoDraw,
-                        SolidRect({20, 30, 60, 50}, {0.7f, 0.1f, 0.3f, 0.5f}, BlendMode::SourceOver), overlay};
-                    FrameBuffer kept = NoisyFrame(random), afresh = kept;
-                    rasterizer.Draw(kept, list);
-                    DrawSerial(afresh, list);
-                    ASSERT_TRUE(kept.Pixels() == afresh.Pixels()) << "frame " << frame;
                 }
-            }
 }
 
 // Points into `commands`, which must outlive what it gives.
@@ -223,6 +239,28 @@ TEST(KeptLayers, FillOnTheSecondSightOfTheLargestQualifyingDrawsAndBlendAfter)
     EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{filling, blending}));
 }
 
+// A photo with a colour kernel keeps its samples while the kernel's time moves on; another
+// kernel starts again.
+TEST(KeptLayers, KeepTheSamplesOfAColourKernelWhateverItsTime)
+{
+    std::mt19937 random(5);
+    Art photo = Photo(random);
+    photo.generation = 7;
+    const auto list = [&](PixelKernel kernel) {
+        DrawCommand draw = PhotoDraw(photo);
+        draw.kernel = kernel;
+        return std::vector<DrawCommand>{draw};
+    };
+    KeptLayers layers;
+    using P = std::pair<bool, bool>;
+    const P none{false, false}, filling{true, true}, reading{true, false};
+    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({}, 0.0f)), true), (Seen{none}));
+    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({}, 0.1f)), true), (Seen{filling}));
+    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({0.5f, 0.3f}, 0.2f)), true), (Seen{reading}));
+    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.3f)), true), (Seen{none}));
+    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.4f)), true), (Seen{filling}));
+}
+
 // Draws whose samples are not worth keeping, not known again, or not theirs alone to keep,
 // never get a layer.
 TEST(KeptLayers, LeaveDrawsThatDoNotQualifyAlone)
@@ -235,8 +273,9 @@ TEST(KeptLayers, LeaveDrawsThatDoNotQualifyAlone)
     } cases[] = {
         {"not magnified, without a generation", [](DrawCommand& c) { c.transform = Affine::Scaling(0.9f, 0.9f); }},
         {"replacing", [](DrawCommand& c) { c.blend = BlendMode::Replace; }},
-        {"with a kernel", [](DrawCommand& c) { c.kernel = PixelKernel{}; }},
-        {"with a kernel and a generation", [](DrawCommand& c) { c.kernel = PixelKernel{}, c.source.generation = 3; }},
+        {"with a warp", [](DrawCommand& c) { c.kernel = effects::LiquidKernel({}, 0.0f); }},
+        {"with a warp and a generation",
+         [](DrawCommand& c) { c.kernel = effects::LiquidKernel({}, 0.0f), c.source.generation = 3; }},
         {"solid", [](DrawCommand& c) { c.source = {}; }},
     };
     for (const auto& c : cases) {
