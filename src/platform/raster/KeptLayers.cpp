@@ -11,6 +11,10 @@ namespace {
 // lists, one per camera).
 constexpr int kIdleLists = 8;
 
+// Lists in a row that give a draw as the one before before its layer is filled: a motion
+// that rests for a frame now and then (a zoom's steps) is not worth filling.
+constexpr int kUnchangedBeforeFill = 2;
+
 int64_t Area(const IntRect& r)
 {
     return int64_t{r.x1 - r.x0} * (r.y1 - r.y0);
@@ -58,7 +62,7 @@ bool SameSettings(const DrawCommand& a, const DrawCommand& b)
 
 bool KeptLayers::Layer::Same(const PreparedDraw& d) const
 {
-    if (!seen || !SameSettings(*d.command, command) || d.bounds != bounds) return false;
+    if (!seen || d.bounds != bounds || !SameSettings(*d.command, command)) return false;
     if (command.source.generation != 0) return true;
     const auto row = static_cast<size_t>(d.width) * 4;
     for (int y = 0; y < d.height; ++y)
@@ -77,10 +81,12 @@ void KeptLayers::Layer::Remember(const PreparedDraw& d)
             std::memcpy(texels.data() + y * row, d.texels + static_cast<size_t>(y) * d.stride, row);
     seen = true;
     filling = filled = false;
+    unchanged = 0;
 }
 
 void KeptLayers::Layer::Keep(PreparedDraw& d)
 {
+    if (!filled && ++unchanged < kUnchangedBeforeFill) return;
     if (!filled) { // also again after a list that was not drawn in full
         rows.stride = ptrdiff_t{bounds.x1} * 4;
         rows.y0 = bounds.y0;
@@ -123,35 +129,38 @@ void KeptLayers::Layer::Drawn()
 
 void KeptLayers::Attach(std::span<PreparedDraw> draws)
 {
-    // The largest draws that qualify, largest first (the earlier of equals first).
+    for (Layer& layer : m_layers) layer.taken = false;
+    // A draw as it was in the list before keeps its layer.
+    std::array<const PreparedDraw*, kLayers> kept{};
+    int spare = kLayers;
+    for (PreparedDraw& d : draws) {
+        if (spare == 0) break;
+        if (!Qualifies(d)) continue;
+        const auto same = std::ranges::find_if(m_layers, [&](const Layer& l) { return !l.taken && l.Same(d); });
+        if (same == m_layers.end()) continue;
+        same->taken = true;
+        same->Keep(d);
+        kept[--spare] = &d;
+    }
+    // The other layers go to the largest other draws that qualify (the earlier of equals
+    // first): free layers first, then those longest without their draw.
     std::array<PreparedDraw*, kLayers> chosen{};
     int count = 0;
     for (PreparedDraw& d : draws) {
-        if (!Qualifies(d)) continue;
+        if (spare == 0 || std::ranges::find(kept, &d) != kept.end() || !Qualifies(d)) continue;
         int at = count;
         while (at > 0 && Area(chosen[at - 1]->bounds) < Area(d.bounds)) --at;
-        if (at == kLayers) continue;
-        count = std::min(count + 1, kLayers);
+        if (at == spare) continue;
+        count = std::min(count + 1, spare);
         std::move_backward(chosen.begin() + at, chosen.begin() + count - 1, chosen.begin() + count);
         chosen[at] = &d;
     }
-    for (Layer& layer : m_layers) layer.taken = false;
-    // A draw as it was in the list before keeps its layer; a new one takes a layer that is
-    // free, or the one longest without its draw.
-    for (PreparedDraw*& d : std::span(chosen).first(count)) {
-        const auto same = std::ranges::find_if(m_layers, [&](const Layer& l) { return !l.taken && l.Same(*d); });
-        if (same == m_layers.end()) continue;
-        same->taken = true;
-        same->Keep(*d);
-        d = nullptr;
-    }
-    for (PreparedDraw* d : std::span(chosen).first(count)) {
-        if (!d) continue;
-        Layer* spare = nullptr;
+    for (const PreparedDraw* d : std::span(chosen).first(count)) {
+        Layer* to = nullptr;
         for (Layer& l : m_layers)
-            if (!l.taken && (!spare || (spare->seen && (!l.seen || l.idle > spare->idle)))) spare = &l;
-        spare->taken = true;
-        spare->Remember(*d); // kept from the next list on, if it stays
+            if (!l.taken && (!to || (to->seen && (!l.seen || l.idle > to->idle)))) to = &l;
+        to->taken = true;
+        to->Remember(*d);
     }
     for (Layer& layer : m_layers) {
         if (layer.taken) layer.idle = 0;

@@ -38,8 +38,8 @@ class KeptLayers {
 public:
     static constexpr int kLayers = 2; // a photo and a full-frame overlay over it
 
-    // Points each draw that gets a layer at it: to fill it when the same draw came in the
-    // list before, to blend it as it is once filled.
+    // Points the draws that have a layer at it: to fill it when the same draw came in the
+    // lists before, to blend it as it is once filled.
     void Attach(std::span<PreparedDraw> draws);
     // The list was drawn in full: what was filled stays good.
     void Drawn();
@@ -59,6 +59,7 @@ private:
         bool seen = false, filling = false, filled = false;
         bool taken = false; // by a draw of the list being attached
         int idle = 0;       // lists in a row without its draw
+        int unchanged = 0;  // lists in a row since it was remembered that gave it unchanged
     };
     std::array<Layer, kLayers> m_layers;
 };

@@ -165,11 +165,11 @@ TEST(KeptLayers, FramesStayAsDrawnAfreshWhenAKeptDrawChanges)
                     if (generations) ring.generation = 1, photo.generation = 2;
                     const Art originalRing = ring, originalPhoto = photo;
                     Rasterizer rasterizer(pool);
-                    for (int frame = 0; frame < 9; ++frame) {
-                        if (frame == 6) ring = originalRing, photo = originalPhoto, ring.Index(), photo.Index();
+                    for (int frame = 0; frame < 12; ++frame) {
+                        if (frame == 8) ring = originalRing, photo = originalPhoto, ring.Index(), photo.Index();
                         DrawCommand photoDraw = PhotoDraw(photo), overlay = Overlay(ring);
                         photoDraw.kernel = kernel.make(0.4f * static_cast<float>(frame));
-                        if (frame >= 3 && frame < 6) {
+                        if (frame >= 4 && frame < 8) {
                             Art& art = photoChanges ? photo : ring;
                             DrawCommand& command = photoChanges ? photoDraw : overlay;
                             c.change(command, art);
@@ -208,15 +208,17 @@ Seen Attach(KeptLayers& layers, const std::vector<DrawCommand>& commands, bool d
     return seen;
 }
 
-// A layer fills on the second list with the same draw and is blended from on the next; a list
-// that failed part way fills again. The largest draws that qualify get the layers: here the
-// photo (known by its generation) and the overlay, not the smaller magnified art.
-TEST(KeptLayers, FillOnTheSecondSightOfTheLargestQualifyingDrawsAndBlendAfter)
+// A layer fills on the third list in a row with the same draw and is blended from on the
+// next; a list that failed part way fills again; a draw that rests for only one list between
+// moves is never filled. The largest draws that qualify get the layers (here the photo, known
+// by its generation, and the overlay, not the smaller magnified art), and keep them while they
+// stay, whatever larger draw comes.
+TEST(KeptLayers, FillOnTheThirdSightOfTheLargestQualifyingDrawsAndBlendAfter)
 {
     std::mt19937 random(5);
     const Art ring = Ring(random);
-    Art photo = Photo(random);
-    photo.generation = 7;
+    Art photo = Photo(random), other = Photo(random);
+    photo.generation = 7, other.generation = 8;
     DrawCommand small = Overlay(ring);
     small.transform = Affine::Scaling(2.5f, 2.5f);
     const std::vector<DrawCommand> commands = {small, PhotoDraw(photo), Overlay(ring)};
@@ -224,23 +226,32 @@ TEST(KeptLayers, FillOnTheSecondSightOfTheLargestQualifyingDrawsAndBlendAfter)
     using P = std::pair<bool, bool>;
     const P none{false, false}, filling{true, true}, blending{true, false};
     EXPECT_EQ(Attach(layers, commands, true), (Seen{none, none, none}));
+    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, none, none}));
     EXPECT_EQ(Attach(layers, commands, false), (Seen{none, filling, filling})); // never drawn in full: filled again
     EXPECT_EQ(Attach(layers, commands, true), (Seen{none, filling, filling}));
     EXPECT_EQ(Attach(layers, commands, true), (Seen{none, blending, blending}));
-    // The photo moves: it starts again; the overlay keeps its layer.
+    // A larger draw comes: the layers stay with their draws.
+    std::vector<DrawCommand> larger = commands;
+    larger.push_back(other.Draw(Affine::Scaling(0.8f, 0.8f)));
+    EXPECT_EQ(Attach(layers, larger, true), (Seen{none, blending, blending, none}));
+    // The photo moves, resting a list between its steps: never filled, as the overlay stays.
     std::vector<DrawCommand> moved = commands;
-    moved[1].transform.tx += 0.5f;
-    EXPECT_EQ(Attach(layers, moved, true), (Seen{none, none, blending}));
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE(step);
+        moved[1].transform.tx += step % 2 == 0 ? 0.5f : 0.0f;
+        EXPECT_EQ(Attach(layers, moved, true), (Seen{none, none, blending}));
+    }
     EXPECT_EQ(Attach(layers, moved, true), (Seen{none, filling, blending}));
     EXPECT_EQ(Attach(layers, moved, true), (Seen{none, blending, blending}));
     // Without the photo, the small art takes its layer.
     const std::vector<DrawCommand> noPhoto = {small, Overlay(ring)};
     EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{none, blending}));
+    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{none, blending}));
     EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{filling, blending}));
 }
 
-// A photo with a colour kernel keeps its samples while the kernel's time moves on; another
-// kernel starts again.
+// A photo with a colour kernel keeps its samples while the kernel's time and values move on;
+// another kernel starts again.
 TEST(KeptLayers, KeepTheSamplesOfAColourKernelWhateverItsTime)
 {
     std::mt19937 random(5);
@@ -255,10 +266,12 @@ TEST(KeptLayers, KeepTheSamplesOfAColourKernelWhateverItsTime)
     using P = std::pair<bool, bool>;
     const P none{false, false}, filling{true, true}, reading{true, false};
     EXPECT_EQ(Attach(layers, list(effects::GoldKernel({}, 0.0f)), true), (Seen{none}));
-    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({}, 0.1f)), true), (Seen{filling}));
-    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({0.5f, 0.3f}, 0.2f)), true), (Seen{reading}));
-    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.3f)), true), (Seen{none}));
-    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.4f)), true), (Seen{filling}));
+    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({}, 0.1f)), true), (Seen{none}));
+    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({0.5f, 0.3f}, 0.2f)), true), (Seen{filling}));
+    EXPECT_EQ(Attach(layers, list(effects::GoldKernel({}, 0.3f)), true), (Seen{reading}));
+    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.4f)), true), (Seen{none}));
+    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.5f)), true), (Seen{none}));
+    EXPECT_EQ(Attach(layers, list(effects::GrayscaleKernel({}, 0.6f)), true), (Seen{filling}));
 }
 
 // Draws whose samples are not worth keeping, not known again, or not theirs alone to keep,
