@@ -129,33 +129,30 @@ void KeptLayers::Layer::Drawn()
 
 void KeptLayers::Attach(std::span<PreparedDraw> draws)
 {
-    for (Layer& layer : m_layers) layer.taken = false;
-    // A draw as it was in the list before keeps its layer.
-    std::array<const PreparedDraw*, kLayers> kept{};
-    int spare = kLayers;
-    for (PreparedDraw& d : draws) {
-        if (spare == 0) break;
-        if (!Qualifies(d)) continue;
-        const auto same = std::ranges::find_if(m_layers, [&](const Layer& l) { return !l.taken && l.Same(d); });
-        if (same == m_layers.end()) continue;
-        same->taken = true;
-        same->Keep(d);
-        kept[--spare] = &d;
-    }
-    // The other layers go to the largest other draws that qualify (the earlier of equals
-    // first): free layers first, then those longest without their draw.
+    // The largest draws that qualify, largest first (the earlier of equals first).
     std::array<PreparedDraw*, kLayers> chosen{};
     int count = 0;
     for (PreparedDraw& d : draws) {
-        if (spare == 0 || std::ranges::find(kept, &d) != kept.end() || !Qualifies(d)) continue;
+        if (!Qualifies(d)) continue;
         int at = count;
         while (at > 0 && Area(chosen[at - 1]->bounds) < Area(d.bounds)) --at;
-        if (at == spare) continue;
-        count = std::min(count + 1, spare);
+        if (at == kLayers) continue;
+        count = std::min(count + 1, kLayers);
         std::move_backward(chosen.begin() + at, chosen.begin() + count - 1, chosen.begin() + count);
         chosen[at] = &d;
     }
+    for (Layer& layer : m_layers) layer.taken = false;
+    // A draw as it was in the list before keeps its layer; the others take the layers left:
+    // free ones first, then those longest without their draw.
+    for (PreparedDraw*& d : std::span(chosen).first(count)) {
+        const auto same = std::ranges::find_if(m_layers, [&](const Layer& l) { return !l.taken && l.Same(*d); });
+        if (same == m_layers.end()) continue;
+        same->taken = true;
+        same->Keep(*d);
+        d = nullptr;
+    }
     for (const PreparedDraw* d : std::span(chosen).first(count)) {
+        if (!d) continue;
         Layer* to = nullptr;
         for (Layer& l : m_layers)
             if (!l.taken && (!to || (to->seen && (!l.seen || l.idle > to->idle)))) to = &l;

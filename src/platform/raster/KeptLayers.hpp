@@ -36,10 +36,13 @@ struct KeptRows {
 // of its draw's bounds.
 class KeptLayers {
 public:
-    static constexpr int kLayers = 2; // a photo and a full-frame overlay over it
+    // A photo, the full-frame overlay over it and the theme's largest art; or in a crossfade,
+    // the photo that stays while the other fades.
+    static constexpr int kLayers = 3;
 
     // Points the draws that have a layer at it: to fill it when the same draw came in the
-    // lists before, to blend it as it is once filled.
+    // lists before, to blend it as it is once filled. The largest draws that qualify have
+    // the layers.
     void Attach(std::span<PreparedDraw> draws);
     // The list was drawn in full: what was filled stays good.
     void Drawn();

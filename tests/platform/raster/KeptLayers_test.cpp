@@ -211,43 +211,47 @@ Seen Attach(KeptLayers& layers, const std::vector<DrawCommand>& commands, bool d
 // A layer fills on the third list in a row with the same draw and is blended from on the
 // next; a list that failed part way fills again; a draw that rests for only one list between
 // moves is never filled. The largest draws that qualify get the layers (here the photo, known
-// by its generation, and the overlay, not the smaller magnified art), and keep them while they
-// stay, whatever larger draw comes.
+// by its generation, the overlay and the larger magnified art, not the smallest), and a draw
+// as it was keeps its own.
 TEST(KeptLayers, FillOnTheThirdSightOfTheLargestQualifyingDrawsAndBlendAfter)
 {
+    static_assert(KeptLayers::kLayers == 3, "the lists below have one qualifying draw more than layers");
     std::mt19937 random(5);
     const Art ring = Ring(random);
     Art photo = Photo(random), other = Photo(random);
     photo.generation = 7, other.generation = 8;
-    DrawCommand small = Overlay(ring);
+    DrawCommand small = Overlay(ring), smallest = Overlay(ring);
     small.transform = Affine::Scaling(2.5f, 2.5f);
-    const std::vector<DrawCommand> commands = {small, PhotoDraw(photo), Overlay(ring)};
+    smallest.transform = Affine::Scaling(2.2f, 2.2f);
+    const std::vector<DrawCommand> commands = {smallest, PhotoDraw(photo), Overlay(ring), small};
     KeptLayers layers;
     using P = std::pair<bool, bool>;
     const P none{false, false}, filling{true, true}, blending{true, false};
-    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, none, none}));
-    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, none, none}));
-    EXPECT_EQ(Attach(layers, commands, false), (Seen{none, filling, filling})); // never drawn in full: filled again
-    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, filling, filling}));
-    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, blending, blending}));
-    // A larger draw comes: the layers stay with their draws.
-    std::vector<DrawCommand> larger = commands;
-    larger.push_back(other.Draw(Affine::Scaling(0.8f, 0.8f)));
-    EXPECT_EQ(Attach(layers, larger, true), (Seen{none, blending, blending, none}));
-    // The photo moves, resting a list between its steps: never filled, as the overlay stays.
+    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, none, none, none}));
+    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, none, none, none}));
+    EXPECT_EQ(Attach(layers, commands, false), (Seen{none, filling, filling, filling})); // never drawn in full
+    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, filling, filling, filling}));  // so filled again
+    EXPECT_EQ(Attach(layers, commands, true), (Seen{none, blending, blending, blending}));
+    // The photo moves, resting a list between its steps: never filled, as the others stay.
     std::vector<DrawCommand> moved = commands;
     for (int step = 0; step < 6; ++step) {
         SCOPED_TRACE(step);
         moved[1].transform.tx += step % 2 == 0 ? 0.5f : 0.0f;
-        EXPECT_EQ(Attach(layers, moved, true), (Seen{none, none, blending}));
+        EXPECT_EQ(Attach(layers, moved, true), (Seen{none, none, blending, blending}));
     }
-    EXPECT_EQ(Attach(layers, moved, true), (Seen{none, filling, blending}));
-    EXPECT_EQ(Attach(layers, moved, true), (Seen{none, blending, blending}));
-    // Without the photo, the small art takes its layer.
-    const std::vector<DrawCommand> noPhoto = {small, Overlay(ring)};
-    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{none, blending}));
-    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{none, blending}));
-    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{filling, blending}));
+    EXPECT_EQ(Attach(layers, moved, true), (Seen{none, filling, blending, blending}));
+    EXPECT_EQ(Attach(layers, moved, true), (Seen{none, blending, blending, blending}));
+    // A larger draw comes in: the smaller art gives up its layer.
+    std::vector<DrawCommand> larger = moved;
+    larger.push_back(other.Draw(Affine::Scaling(0.8f, 0.8f)));
+    EXPECT_EQ(Attach(layers, larger, true), (Seen{none, blending, blending, none, none}));
+    EXPECT_EQ(Attach(layers, larger, true), (Seen{none, blending, blending, none, none}));
+    EXPECT_EQ(Attach(layers, larger, true), (Seen{none, blending, blending, none, filling}));
+    // Without the photo, the smallest art takes its layer.
+    const std::vector<DrawCommand> noPhoto = {smallest, Overlay(ring), small};
+    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{none, blending, none}));
+    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{none, blending, none}));
+    EXPECT_EQ(Attach(layers, noPhoto, true), (Seen{filling, blending, filling}));
 }
 
 // A photo with a colour kernel keeps its samples while the kernel's time and values move on;
