@@ -11,8 +11,8 @@ namespace {
 // lists, one per camera).
 constexpr int kIdleLists = 8;
 
-// Lists in a row that give a draw as the one before before its layer is filled: a motion
-// that rests for a frame now and then (a zoom's steps) is not worth filling.
+// Lists in a row that must give a draw unchanged from the list before for its layer to fill:
+// a motion that rests for a frame now and then (a zoom's steps) is not worth filling.
 constexpr int kUnchangedBeforeFill = 2;
 
 int64_t Area(const IntRect& r)
