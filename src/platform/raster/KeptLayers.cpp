@@ -115,13 +115,16 @@ void KeptLayers::Layer::Drawn()
         for (const VisibleRun& r : view.Row(y)) size += static_cast<size_t>(r.end - r.begin) * 4;
     rows.samples.resize(size);
     rows.rowOffset.assign(1, 0);
+    rows.opaqueRow.assign(static_cast<size_t>(height), 1);
     uint8_t* to = rows.samples.data();
     for (int y = 0; y < height; ++y) {
+        const uint8_t* from = to;
         for (const VisibleRun& r : view.Row(y)) {
             const size_t bytes = static_cast<size_t>(r.end - r.begin) * 4;
             std::memcpy(to, fill.data() + y * rows.stride + r.begin * 4, bytes);
             to += bytes;
         }
+        for (const uint8_t* a = from + 3; a < to && rows.opaqueRow[y]; a += 4) rows.opaqueRow[y] = *a == 255;
         rows.rowOffset.push_back(static_cast<size_t>(to - rows.samples.data()));
     }
     fill = {};

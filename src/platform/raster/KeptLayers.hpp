@@ -21,7 +21,8 @@ struct KeptRows {
     ptrdiff_t stride = 0;
     int y0 = 0;
     VisibleRuns visible;
-    std::vector<size_t> rowOffset; // where each row's samples begin
+    std::vector<size_t> rowOffset;  // where each row's samples begin
+    std::vector<uint8_t> opaqueRow; // whether all of a row's samples are opaque: copied, not blended
     std::vector<uint8_t> samples;
 };
 

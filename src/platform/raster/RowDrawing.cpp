@@ -278,8 +278,10 @@ void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
         return BlendRun(layer + d.bounds.x0 * 4, d.bounds.x1 - d.bounds.x0, row + d.bounds.x0 * 4);
     }
     const uint8_t* samples = kept.samples.data() + kept.rowOffset[i];
+    const bool opaque = kept.opaqueRow[i] != 0;
     for (const VisibleRun& r : kept.visible.View().Row(i)) {
-        BlendRun(samples, r.end - r.begin, row + r.begin * 4);
+        if (opaque) std::memcpy(row + r.begin * 4, samples, static_cast<size_t>(r.end - r.begin) * 4);
+        else BlendRun(samples, r.end - r.begin, row + r.begin * 4);
         samples += (r.end - r.begin) * 4;
     }
 }

@@ -77,10 +77,11 @@ DrawCommand Overlay(const Art& ring)
     return command;
 }
 
-// The photo a little smaller than it is, its edges at fractions of a pixel inside the frame.
+// The photo a little smaller than it is, across the whole frame, its top and bottom edges at
+// fractions of a pixel inside it.
 DrawCommand PhotoDraw(const Art& photo)
 {
-    DrawCommand command = photo.Draw(Affine::Translation(2.3f, 1.6f) * Affine::Scaling(0.69f, 0.7f));
+    DrawCommand command = photo.Draw(Affine::Translation(-3.3f, 1.6f) * Affine::Scaling(0.78f, 0.7f));
     command.source.opaque = true;
     return command;
 }
