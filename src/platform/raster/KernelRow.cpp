@@ -13,11 +13,9 @@
 namespace zorvane::platform {
 namespace {
 
-using lanes::Clamp01;
 using lanes::Floats;
 using lanes::Ints;
 using lanes::kLanes;
-using lanes::Splat;
 using lanes::ToFloats;
 using lanes::ToInts;
 using lanes::Words;
@@ -82,7 +80,7 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
 // kernel hands back (huge, infinite, not a number) lands far outside but finite.
 ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
 {
-    const Floats limit = Splat(1e9f);
+    const Floats limit = lanes::Lanes<Floats>(1e9f);
     Floats v = lanes::Load<Floats>(c) * (static_cast<float>(size) * 65536.0f) - 32768.0f;
     v = lanes::Max(v, -limit); // not-a-number too
     return ToInts(lanes::Min(v, limit));
@@ -92,7 +90,7 @@ ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
 // scroll, blocks) do for an unrotated draw: it then reads one source line too.
 ZORVANE_ALWAYS_INLINE bool OneV(const KernelSpan& s)
 {
-    const Floats first = Splat(s.v[0]);
+    const Floats first = lanes::Lanes<Floats>(s.v[0]);
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes)
         if (!lanes::All(lanes::Equal(lanes::Load<Floats>(s.v + i), first))) return false;
@@ -193,7 +191,7 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
     for (int i = 0; i < padded; i += kLanes) {
-        const Floats k = lanes::Ramp(static_cast<float>(i));
+        const lanes::KernelFloats k = lanes::Ramp(static_cast<float>(i));
         lanes::Store(s.u + i, u0 + du * k);
         lanes::Store(s.v + i, v0 + dv * k);
     }
