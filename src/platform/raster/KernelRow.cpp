@@ -13,12 +13,10 @@
 namespace zorvane::platform {
 namespace {
 
-using lanes::Floats;
-using lanes::Ints;
+using Floats = lanes::KernelFloats;
+using Ints = lanes::KernelInts;
 using lanes::kLanes;
-using lanes::ToFloats;
 using lanes::ToInts;
-using lanes::Words;
 
 ZORVANE_ALWAYS_INLINE int Wrap(int i, int n)
 {
@@ -55,8 +53,9 @@ ZORVANE_ALWAYS_INLINE void StoreGroups(uint32_t* out, int count, Sample&& sample
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) lanes::Store(out + i, sample(i));
     if (i == count) return;
-    const Words last = sample(i);
-    std::memcpy(out + i, &last, static_cast<size_t>(count - i) * 4);
+    uint32_t last[kLanes];
+    lanes::Store(last, sample(i));
+    std::memcpy(out + i, last, static_cast<size_t>(count - i) * 4);
 }
 
 // An unwarped row of an unrotated draw reads one source line: blended once, then a group of
@@ -67,10 +66,10 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
     const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5), last = fu + du * (count - 1);
     const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), ToFixed(span.v), scratch);
     const Sampler sampler(d);
-    Ints at = lanes::SplatInt(fu) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
-    const Ints step = lanes::SplatInt(du * kLanes);
+    Ints at = lanes::Lanes<Ints>(fu) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
+    const Ints step = lanes::Lanes<Ints>(du * kLanes);
     StoreGroups(out, count, [&](int) ZORVANE_LAMBDA_INLINE {
-        const Words samples = SampleLineGroup(sampler, line, at);
+        const auto samples = SampleLineGroup(sampler, line, at);
         at += step;
         return samples;
     });
@@ -103,10 +102,10 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
                                       SpanScratch& scratch)
 {
     int32_t* fu = scratch.fu.data();
-    Ints low = lanes::SplatInt(INT32_MAX), high = lanes::SplatInt(INT32_MIN);
+    Ints low = lanes::Lanes<Ints>(INT32_MAX), high = lanes::Lanes<Ints>(INT32_MIN);
     for (int i = 0; i < padded; i += kLanes) {
         const Ints u = ToTexels(s.u + i, d.width);
-        std::memcpy(fu + i, &u, sizeof u);
+        lanes::Store(fu + i, u);
         // Lanes past the span count for the range too: harmless, they are near its end.
         low = lanes::Min(u, low), high = lanes::Max(u, high);
     }
@@ -133,8 +132,8 @@ ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& 
     int32_t* fv = scratch.fv.data();
     for (int i = 0; i < padded; i += kLanes) {
         const Ints u = ToTexels(s.u + i, d.width), v = ToTexels(s.v + i, d.height);
-        std::memcpy(fu + i, &u, sizeof u);
-        std::memcpy(fv + i, &v, sizeof v);
+        lanes::Store(fu + i, u);
+        lanes::Store(fv + i, v);
     }
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes)
@@ -191,7 +190,7 @@ ZORVANE_ALWAYS_INLINE void Coordinates(const PreparedDraw& d, const RowSpan& spa
     const auto u0 = static_cast<float>(span.u / d.width), du = static_cast<float>(span.du / d.width);
     const auto v0 = static_cast<float>(span.v / d.height), dv = static_cast<float>(span.dv / d.height);
     for (int i = 0; i < padded; i += kLanes) {
-        const lanes::KernelFloats k = lanes::Ramp(static_cast<float>(i));
+        const Floats k = lanes::Ramp(static_cast<float>(i));
         lanes::Store(s.u + i, u0 + du * k);
         lanes::Store(s.v + i, v0 + dv * k);
     }

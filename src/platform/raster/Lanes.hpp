@@ -48,6 +48,14 @@ using Ints = int32_t __attribute__((vector_size(32)));
 using Words = uint32_t __attribute__((vector_size(32)));
 inline constexpr int kLanes = 8;
 
+// Defined below for the builds that split.
+template <class T>
+struct Pair;
+template <class T>
+inline constexpr bool kIsPair = false;
+template <class T>
+inline constexpr bool kIsPair<Pair<T>> = true;
+
 namespace halves {
 
 template <class T, size_t kBytes>
@@ -75,10 +83,15 @@ template <class R, class L, class H>
 ZORVANE_ALWAYS_INLINE R Join(L low, H high)
 {
     static_assert(sizeof low + sizeof high == sizeof(R));
-    R r;
-    std::memcpy(&r, &low, sizeof low);
-    std::memcpy(reinterpret_cast<char*>(&r) + sizeof low, &high, sizeof high);
-    return r;
+    if constexpr (kIsPair<R>) {
+        using Half = typename R::Half;
+        return R{reinterpret_cast<Half>(low), reinterpret_cast<Half>(high)};
+    } else {
+        R r;
+        std::memcpy(&r, &low, sizeof low);
+        std::memcpy(reinterpret_cast<char*>(&r) + sizeof low, &high, sizeof high);
+        return r;
+    }
 }
 
 } // namespace halves
@@ -99,11 +112,6 @@ struct Pair {
     ZORVANE_ALWAYS_INLINE Pair operator-() const { return {-lo, -hi}; }
     ZORVANE_ALWAYS_INLINE Pair operator~() const { return {~lo, ~hi}; }
 };
-
-template <class T>
-inline constexpr bool kIsPair = false;
-template <class T>
-inline constexpr bool kIsPair<Pair<T>> = true;
 
 // Pair op Pair, Pair op number and number op Pair, and the assigning forms.
 #define ZORVANE_PAIR_OPERATOR(op)                                                                                      \
@@ -178,8 +186,6 @@ using KernelFloats = Pair<float>;
 using KernelInts = Pair<int32_t>;
 using KernelWords = Pair<uint32_t>;
 #else
-template <class T>
-inline constexpr bool kIsPair = false;
 using KernelFloats = Floats;
 using KernelInts = Ints;
 using KernelWords = Words;
@@ -187,6 +193,10 @@ using KernelWords = Words;
 
 // The lanes' indices, 0 to 7.
 inline constexpr KernelFloats kRamp{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+
+// Unsigned lanes of the same kind as the signed lanes I.
+template <class I>
+using WordsOf = std::conditional_t<kIsPair<I>, KernelWords, Words>;
 
 // Two halves as one group of eight lanes.
 template <class R, class H>
@@ -276,8 +286,7 @@ template <class R, class Fn, class... V>
 ZORVANE_ALWAYS_INLINE R Split(Fn fn, V... v)
 {
 #if ZORVANE_LANES_IN_HALVES
-    if constexpr (kIsPair<R>) return R{fn(halves::Low(v)...), fn(halves::High(v)...)};
-    else return halves::Join<R>(fn(halves::Low(v)...), fn(halves::High(v)...));
+    return halves::Join<R>(fn(halves::Low(v)...), fn(halves::High(v)...));
 #else
     return R(fn(v...));
 #endif
@@ -293,8 +302,7 @@ ZORVANE_ALWAYS_INLINE V Lanes(B b)
         const auto e = static_cast<Element>(b);
 #if ZORVANE_LANES_IN_HALVES
         const halves::Half<V> h{e, e, e, e};
-        if constexpr (kIsPair<V>) return V{h, h};
-        else return halves::Join<V>(h, h);
+        return halves::Join<V>(h, h);
 #else
         static_assert(sizeof(V) == kLanes * sizeof e);
         return V{e, e, e, e, e, e, e, e}; // not V{} + e: for floats a real addition
@@ -376,8 +384,7 @@ ZORVANE_ALWAYS_INLINE Vector Gather(At&& at)
 {
 #if ZORVANE_LANES_IN_HALVES
     using Half = halves::Half<Vector>;
-    if constexpr (kIsPair<Vector>) return Vector{Half{at(0), at(1), at(2), at(3)}, Half{at(4), at(5), at(6), at(7)}};
-    else return halves::Join<Vector>(Half{at(0), at(1), at(2), at(3)}, Half{at(4), at(5), at(6), at(7)});
+    return halves::Join<Vector>(Half{at(0), at(1), at(2), at(3)}, Half{at(4), at(5), at(6), at(7)});
 #else
     return Vector{at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
 #endif
@@ -401,8 +408,7 @@ ZORVANE_ALWAYS_INLINE V Shuffle(V a, V b)
         return __builtin_shufflevector(quarters[from], quarters[to], at(pick[kFirst]), at(pick[kFirst + 1]),
                                        at(pick[kFirst + 2]), at(pick[kFirst + 3]));
     };
-    if constexpr (kIsPair<V>) return V{half.template operator()<0>(), half.template operator()<4>()};
-    else return halves::Join<V>(half.template operator()<0>(), half.template operator()<4>());
+    return halves::Join<V>(half.template operator()<0>(), half.template operator()<4>());
 #else
     return __builtin_shufflevector(a, b, kPick...);
 #endif
