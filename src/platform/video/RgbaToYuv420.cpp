@@ -17,8 +17,9 @@
 namespace zorvane::platform {
 namespace {
 
-using lanes::Ints;
-using lanes::Words;
+// Pairs of halves where GCC would keep 32-byte vectors in memory (see lanes::KernelInts).
+using Ints = lanes::KernelInts;
+using Words = lanes::KernelWords;
 using Bytes = uint8_t __attribute__((vector_size(8)));
 
 // BT.709 (Kr 0.2126, Kb 0.0722) scaled to 219 levels of luma and 224 of chroma, in 1/65536.
@@ -47,7 +48,7 @@ ZORVANE_ALWAYS_INLINE void Chroma(const uint8_t* a, const uint8_t* b, uint8_t* u
 
 ZORVANE_ALWAYS_INLINE Ints Channel(Words p, int shift)
 {
-    return reinterpret_cast<Ints>(p >> shift & 0xFF);
+    return lanes::BitCast<Ints>(p >> shift & 0xFF);
 }
 
 // The values are samples, 16 to 240: narrowing with saturation is narrowing.
@@ -58,15 +59,27 @@ ZORVANE_ALWAYS_INLINE void Store8(uint8_t* out, Ints v)
     const __m128i high = reinterpret_cast<__m128i>(lanes::halves::High(v));
     const __m128i words = _mm_packs_epi32(low, high);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+#elif ZORVANE_LANES_IN_HALVES
+    using Four = uint8_t __attribute__((vector_size(4)));
+    const Four low = __builtin_convertvector(lanes::halves::Low(v), Four);
+    const Four high = __builtin_convertvector(lanes::halves::High(v), Four);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + sizeof low, &high, sizeof high);
 #else
     const Bytes bytes = __builtin_convertvector(v, Bytes);
     std::memcpy(out, &bytes, sizeof bytes);
 #endif
 }
 
+// In float, which every processor multiplies in lanes (32-bit integer lanes need SSE4.1 on
+// x86): each product and every partial sum is a whole number below 2^24, so exact, and the
+// scaled sum is truncated as the shift floors it.
 ZORVANE_ALWAYS_INLINE void LumaLanes(Words p, uint8_t* y)
 {
-    Store8(y, (kYr * Channel(p, 0) + kYg * Channel(p, 8) + kYb * Channel(p, 16) + kLumaBias) >> 16);
+    static_assert((kYr + kYg + kYb) * 255 + kLumaBias < (1 << 24), "the sums stay exact in float");
+    const auto channel = [&](int shift) ZORVANE_LAMBDA_INLINE { return lanes::ToFloats(Channel(p, shift)); };
+    const auto sum = float(kYr) * channel(0) + float(kYg) * channel(8) + float(kYb) * channel(16) + float(kLumaBias);
+    Store8(y, lanes::ToInts(sum * (1.0f / 65536.0f)));
 }
 
 // Sixteen straight pixels of each row: their luma, and the eight chroma samples below them.
@@ -98,7 +111,7 @@ ZORVANE_ALWAYS_INLINE bool Opaque(const uint8_t* top, const uint8_t* bottom)
 {
     const Words all = lanes::Load<Words>(top) & lanes::Load<Words>(top + 32) & lanes::Load<Words>(bottom) &
                       lanes::Load<Words>(bottom + 32);
-    return lanes::All(lanes::Equal(reinterpret_cast<Ints>(all >> 24), 0xFF));
+    return lanes::All(lanes::Equal(lanes::BitCast<Ints>(all >> 24), 0xFF));
 }
 
 #if defined(__x86_64__) && !defined(ZORVANE_NO_LANE_CLONES)
