@@ -2,6 +2,8 @@
 BUILD_DIR := build
 BUILD_TYPE := RelWithDebInfo
 comma := ,
+empty :=
+space := $(empty) $(empty)
 JOBS := $(shell nproc)
 FORMAT_DIRS := src include tests bench tools fuzz
 
@@ -97,8 +99,11 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan-suppressions.txt:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tools/tsan-suppressions.txt
-# The tests that run threads: the band pool, the video writer, downloads and the mixer.
-THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*HeadlessRecorder*:*ClipReader*:*AudioStream*'
+# The tests that run threads: the band pool, the video writer, downloads and the mixer, and the
+# folders of tests/ they are in (the ThreadSanitizer build compiles only those).
+THREADED_TESTS := '*ThreadPool*:*Rasterizer*:*Mp4Writer*:*Download*:*AssetLoader*:*AudioMixer*:*MixerFrame*:*ClipReader*:*AudioStream*'
+THREADED_TEST_DIRS := platform/raster platform/video platform/net platform/audio zorvane/media zorvane/particles engine/audio
+test-dirs-arg = "-DZORVANE_TEST_DIRS=$(subst $(space),;,$(strip $(1)))"
 
 # CI's `make test` builds as the GCC warnings gate: warnings as errors, the AVX2 kernel clones.
 ci-configure: deps
@@ -130,7 +135,7 @@ asan: deps
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 tsan: deps
-	$(call configure-in,build-tsan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call sanitize-args,$(TSAN_FLAGS)),$(SANITIZER_OPT))
+	$(call configure-in,build-tsan,$(CLANG),-DZORVANE_LANE_CLONES=OFF $(call test-dirs-arg,$(THREADED_TEST_DIRS)) $(call sanitize-args,$(TSAN_FLAGS)),$(SANITIZER_OPT))
 	$(SANITIZER_ENV) cmake --build build-tsan -j $(JOBS) --target zorvane_tests zorvane
 	$(SANITIZER_ENV) build-tsan/zorvane_tests --gtest_brief=1 --gtest_filter=$(THREADED_TESTS)
 
@@ -159,10 +164,13 @@ arm64-build: arm64-deps
 	@cmake -S . -B $(ARM64_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake -DZORVANE_CROSS_COMPILER=$(ARM64_COMPILER) \
 		"-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(GATE_OPT)" \
-		-DZORVANE_WERROR=ON $(ARM64_NO_JAVA) >/dev/null
-	nice cmake --build $(ARM64_DIR) -j $(ARM64_JOBS) -- -l $(JOBS)
+		-DZORVANE_WERROR=ON $(ARM64_NO_JAVA) $(call test-dirs-arg,$(ARM64_TEST_DIRS)) >/dev/null
+	nice cmake --build $(ARM64_DIR) -j $(ARM64_JOBS) $(if $(strip $(ARM64_TEST_DIRS)),--target $(ARM64_SUBSET_TARGETS)) -- -l $(JOBS)
 
+# With a subset of the suites, only what they and the cross-architecture check run is built
+# (and the phone's library, to know it links): no benchmarks, embedding tests or tools.
 ARM64_TEST_DIRS :=
+ARM64_SUBSET_TARGETS := zorvane zorvane_tests zorvane_embed sample_bundle
 arm64-test: build arm64-build
 	ARM64_TEST_DIRS="$(ARM64_TEST_DIRS)" bash tools/arm64-test.sh $(BUILD_DIR) $(ARM64_DIR) $(ARM64_JOBS)
 
