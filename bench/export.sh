@@ -68,7 +68,7 @@ setup() {
             --caption "Best day ever")
         ;;
     esac
-    ours=("$build/zorvane" make "$song" "${photos[@]}" "${extra[@]}" -o "$work/ours.mp4" --force --quiet --log /dev/null)
+    ours=("$build/zorvane" make "$song" "${photos[@]}" "${extra[@]}" -o "$work/ours.mp4" --force --quiet)
     "${ours[@]}" >/dev/null
     ffmpeg -v error -y -i "$work/ours.mp4" -f rawvideo -pix_fmt yuv420p "$work/frames.yuv"
     a=(ffmpeg -y -f rawvideo -pix_fmt yuv420p -s 720x1280 -r 30 -i "$work/frames.yuv" -i "$song"
@@ -119,6 +119,6 @@ for composition in $only; do
 done
 echo "  targets: on 2 cores ours / (a) at most 1.2 and ours / (b) at most 0.75; on 5 cores wall ours / (a) at most 1.05, cpu 1.2"
 peak600=$(timed "$build/zorvane" make "$work/song600.wav" "$work"/p{1,2,3,4,5}.jpg --theme "Taj Mahal" \
-    -o "$work/ours.mp4" --force --quiet --log /dev/null | awk '{print $3}')
+    -o "$work/ours.mp4" --force --quiet | awk '{print $3}')
 printf 'our peak memory with the 10-minute song: %d MB (target at most 320)\n' "$((peak600 / 1024))"
 echo "machine: load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"

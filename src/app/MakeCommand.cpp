@@ -7,6 +7,7 @@
 #include "app/ScreenMap.hpp"
 #include "engine/core/SceneReader.hpp"
 #include "engine/render/SpriteAssets.hpp"
+#include "engine/ui/GalleryImage.hpp"
 #include "engine/ui/Widgets.hpp"
 #include "platform/audio/SongTags.hpp"
 #include "platform/file/MoveFile.hpp"
@@ -19,20 +20,26 @@
 #include "zorvane/ModuleTypes.hpp"
 #include "zorvane/export/RecordingController.hpp"
 #include "zorvane/media/BeatCuts.hpp"
+#include "zorvane/media/FadeImage.hpp"
+#include "zorvane/media/ImageController.hpp"
 #include "zorvane/particles/ParticleTextController.hpp"
 #include "zorvane/themes/IntroText.hpp"
 #include "zorvane/themes/ThemeController.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unistd.h>
@@ -115,6 +122,7 @@ std::string Absolute(const std::string& path)
 struct Picture {
     std::string what; // "photo" or "--profile-image"
     std::string path;
+    bool lightDecode = false; // its decode takes little memory: it may run beside the module
 };
 
 // A picture that will not load, or the memory running out while checking one.
@@ -123,36 +131,127 @@ struct PictureProblem {
     bool outOfMemory = false;
 };
 
-// Loads every picture, small, to refuse one that will not load before the run; a few at a time, so
-// the memory and threads it takes do not grow with the count. The first bad one in the list is
-// named, unless the memory ran out on another.
-PictureProblem PhotoProblem(const std::vector<Picture>& pictures)
+PictureProblem ProblemOf(const Picture& picture, const std::string& error, bool outOfMemory)
 {
-    constexpr size_t kCheckers = 4;
-    std::vector<PictureProblem> problems(pictures.size());
-    std::atomic<size_t> next{0};
-    const auto check = [&] {
-        for (size_t i = next++; i < pictures.size(); i = next++) {
-            const Picture& picture = pictures[i];
-            const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
-            if (result.image) continue;
-            if (result.outOfMemory)
-                problems[i] = {"out of memory while checking " + picture.what + " " + picture.path +
-                                   " (the file may be fine)",
-                               true};
-            else problems[i] = {picture.what + " " + picture.path + ": " + result.error};
-        }
-    };
-    std::vector<std::thread> checkers;
-    for (size_t k = 1; k < std::min(kCheckers, pictures.size()); ++k) checkers.emplace_back(check);
-    check();
-    for (std::thread& checker : checkers) checker.join();
+    if (outOfMemory)
+        return {"out of memory while checking " + picture.what + " " + picture.path + " (the file may be fine)", true};
+    return {picture.what + " " + picture.path + ": " + error};
+}
+
+// The one to name: the first bad one in the list, unless the memory ran out on another.
+PictureProblem FirstProblem(std::vector<PictureProblem> problems)
+{
     PictureProblem problem;
     for (PictureProblem& p : problems)
         if (!p.text.empty() && (problem.text.empty() || (p.outOfMemory && !problem.outOfMemory)))
             problem = std::move(p);
     return problem;
 }
+
+// What the headers say, nothing decoded: the refusals that need no pixels. The pictures
+// before a refused one are decoded, small, so that the one named is the first that will not load.
+PictureProblem HeaderProblem(std::vector<Picture>& pictures)
+{
+    std::vector<PictureProblem> problems;
+    for (Picture& picture : pictures) {
+        std::string error = platform::CheckImageHeaders(picture.path, picture.lightDecode);
+        if (error.empty()) continue;
+        for (const Picture& before : pictures) {
+            if (&before == &picture) break;
+            const platform::ImageLoadResult result = platform::LoadImageFile(before.path, 64);
+            if (!result.image) problems.push_back(ProblemOf(before, result.error, result.outOfMemory));
+        }
+        problems.push_back(ProblemOf(picture, error, false));
+        break;
+    }
+    return FirstProblem(std::move(problems));
+}
+
+// Decodes every picture once, in list order, a few at a time, to refuse one that will not
+// load. The ones the module shows are decoded at its size and handed to its loads; the others
+// small, so the memory does not grow with the count.
+class PictureChecks {
+public:
+    // Those `shown` are loaded at the module's size, the others checked small. The ones whose
+    // decode may take much memory go first.
+    PictureChecks(std::vector<Picture> pictures, const std::vector<bool>& shown)
+        : m_pictures(std::move(pictures)),
+          m_problems(m_pictures.size()),
+          m_done(m_pictures.size(), false)
+    {
+        for (size_t i = 0; i < m_pictures.size(); ++i)
+            m_preloads.push_back(shown[i] ? engine::GalleryPreload::Register(m_pictures[i].path, kPhotoSide) : nullptr);
+        for (bool light : {false, true})
+            for (size_t i = 0; i < m_pictures.size(); ++i)
+                if (m_pictures[i].lightDecode == light) m_order.push_back(i);
+        // The shown ones side by side, so none waits for a checker to come free.
+        const size_t checkers = std::max<size_t>(4, static_cast<size_t>(std::count(shown.begin(), shown.end(), true)));
+        for (size_t k = 0; k < std::min(checkers, m_pictures.size()); ++k) m_checkers.emplace_back([this] { Check(); });
+    }
+    ~PictureChecks() { Finish(); }
+    PictureChecks(const PictureChecks&) = delete;
+    PictureChecks& operator=(const PictureChecks&) = delete;
+
+    // Waits for the pictures whose decode may take much memory, which must not run short
+    // beside the module's start; a problem when one of those checked so far has one.
+    PictureProblem WaitForHeavy()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] {
+                for (size_t i = 0; i < m_pictures.size(); ++i)
+                    if (!m_pictures[i].lightDecode && !m_done[i]) return false;
+                return true;
+            });
+        }
+        return m_failed ? Wait() : PictureProblem{};
+    }
+    [[nodiscard]] bool AnyFailed() const { return m_failed; }
+    // Waits for every check; the one named is the one a check of them all in turn names.
+    PictureProblem Wait()
+    {
+        Finish();
+        return FirstProblem(m_problems);
+    }
+
+private:
+    void Check()
+    {
+        for (size_t k = m_next++; k < m_order.size(); k = m_next++) {
+            const size_t i = m_order[k];
+            const Picture& picture = m_pictures[i];
+            PictureProblem problem;
+            if (m_preloads[i]) {
+                const engine::GalleryLoad& load = m_preloads[i]->Result();
+                if (!load.texture) problem = ProblemOf(picture, load.error, load.outOfMemory);
+            } else {
+                const platform::ImageLoadResult result = platform::LoadImageFile(picture.path, 64);
+                if (!result.image) problem = ProblemOf(picture, result.error, result.outOfMemory);
+            }
+            const std::lock_guard lock(m_mutex);
+            if (!problem.text.empty()) m_failed = true;
+            m_problems[i] = std::move(problem);
+            m_done[i] = true;
+            m_changed.notify_all();
+        }
+    }
+    void Finish()
+    {
+        for (std::thread& checker : m_checkers)
+            if (checker.joinable()) checker.join();
+    }
+
+    std::vector<Picture> m_pictures;
+    std::vector<PictureProblem> m_problems;
+    std::vector<bool> m_done;
+    std::vector<size_t> m_order;
+    std::vector<std::shared_ptr<engine::GalleryPreload>> m_preloads; // held for the module's loads
+    std::atomic<size_t> m_next{0};
+    std::atomic<bool> m_failed{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::thread> m_checkers;
+};
 
 // The person's texts go into JSON and onto the screen: they must be UTF-8.
 std::string TextProblem(const MakeOptions& options)
@@ -380,6 +479,7 @@ struct Checked {
     std::string outputFolder, finalPath, logPath;
     bool freeLogName = false; // the default name beside the video: a taken one moves on to a free one
     bool outOfMemory = false;
+    std::vector<Picture> pictures; // the photos, then the profile picture
 };
 
 // Everything that can be checked before the module starts. False after printing the problem.
@@ -463,10 +563,11 @@ bool CheckArguments(const MakeOptions& options, Checked& checked, WorkFolder& wo
     }
     if (!options.profileImage.empty())
         pictures.push_back({"--profile-image", checked.profileImage = Absolute(options.profileImage)});
-    if (PictureProblem bad = PhotoProblem(pictures); !bad.text.empty()) {
+    if (PictureProblem bad = HeaderProblem(pictures); !bad.text.empty()) {
         checked.outOfMemory = bad.outOfMemory;
         return Fail(bad.text), false;
     }
+    checked.pictures = std::move(pictures);
 
     checked.songName = SongNameFor(tags, options.song);
     checked.thumbPath = checked.photos.front();
@@ -494,8 +595,9 @@ json LaunchFor(const MakeOptions& options, const Checked& checked)
     return launch;
 }
 
-// The taps and typing of a person who makes this video. False after printing the problem.
-bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& run, SessionWriter& session)
+// The taps and typing of a person who makes this video. False with the problem.
+bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& run, SessionWriter& session,
+                  std::string& problem)
 {
     const engine::Scene& edit = *run.Engine().Scenes().front();
     std::string error;
@@ -510,19 +612,20 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
         std::vector<std::string> labels;
         for (const ScreenMap::Option& option : effects) labels.push_back(option.label);
         const auto label = MatchName(options.effect, EffectNameChoices(labels));
-        if (!label) return Fail("unknown effect '" + options.effect + "' (zorvane make --list shows the names)"), false;
+        if (!label)
+            return problem = "unknown effect '" + options.effect + "' (zorvane make --list shows the names)", false;
         for (const ScreenMap::Option& option : effects)
             if (option.label == *label) session.ShowAndTap(edit, option.path);
-        if (!session.TapEdit("EffectsController", "DoneClick", error)) return Fail(error), false;
+        if (!session.TapEdit("EffectsController", "DoneClick", error)) return problem = error, false;
         session.PanelsClosed();
     }
     if (!options.caption.empty()) {
         if (ParticleTextController::Instance && !ParticleTextController::Instance->textActive)
-            return Fail("the " + checked.theme + " theme has no caption: leave out --caption"), false;
-        if (!session.TapEdit("ParticleTextController", "EditButtonClick", error)) return Fail(error), false;
+            return problem = "the " + checked.theme + " theme has no caption: leave out --caption", false;
+        if (!session.TapEdit("ParticleTextController", "EditButtonClick", error)) return problem = error, false;
         const std::string ok = ScreenMap(edit).ButtonFor("ParticleTextController", "clickedOk");
         const std::vector<std::string> fields = session.FieldsBeside(edit, ok);
-        if (ok.empty() || fields.empty()) return Fail("the edit screen has no caption dialog"), false;
+        if (ok.empty() || fields.empty()) return problem = "the edit screen has no caption dialog", false;
         session.Type(fields.front(), options.caption);
         session.Tap(ok);
         session.PanelsClosed();
@@ -530,8 +633,8 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
     if (!checked.intro.empty()) {
         std::unique_ptr<engine::Scene> intro =
             ReadSceneNamed((fs::path(options.assetDirectory) / "scenes").string(), "IntroScene", error);
-        if (!intro) return Fail("the intro screen cannot be read: " + error), false;
-        if (!session.TapEdit("IntroController", "OpenIntroScene", error)) return Fail(error), false;
+        if (!intro) return problem = "the intro screen cannot be read: " + error, false;
+        if (!session.TapEdit("IntroController", "OpenIntroScene", error)) return problem = error, false;
         session.Wait(kIntroSceneWait);
         ScreenMap screen(*intro);
         const std::string option = "Open" + checked.intro.substr(0, checked.intro.size() - 5) + "Theme";
@@ -540,7 +643,7 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
             optionPath = screen.ButtonFor("IntoSceneIntroController", "OpenTraveltheme");
         const std::string leave = screen.ButtonFor("EditTextController", "GoToEditScreen");
         if (optionPath.empty() || leave.empty())
-            return Fail("the intro screen has no controls for the " + checked.intro + " intro"), false;
+            return problem = "the intro screen has no controls for the " + checked.intro + " intro", false;
         session.Tap(optionPath);
         // An intro without text (travel) is chosen and left; the others get their lines typed.
         if (IntroLines(options.assetDirectory, checked.intro) > 0) {
@@ -548,7 +651,7 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
             const std::string ok = screen.ButtonFor("EditTextController", "clickedOk");
             const std::vector<std::string> fields = session.FieldsBeside(*intro, ok);
             if (edit.empty() || ok.empty() || fields.empty())
-                return Fail("the intro screen has no controls for the " + checked.intro + " intro's text"), false;
+                return problem = "the intro screen has no controls for the " + checked.intro + " intro's text", false;
             session.Tap(edit);
             session.Type(fields.front(), options.text1);
             if (!options.text2.empty() && fields.size() > 1) session.Type(fields[1], options.text2);
@@ -559,7 +662,7 @@ bool WriteSession(const MakeOptions& options, const Checked& checked, Headless& 
     }
     if (!session.TapEdit("SavingController", "OpenWatermarkDialog", error) ||
         !session.TapEdit("SavingController", options.noWatermark ? "WithoutWatermark" : "WithWatermark", error))
-        return Fail(error), false;
+        return problem = error, false;
     return true;
 }
 
@@ -631,12 +734,32 @@ int RunMake(const MakeOptions& options)
         if (!good) return checked.outOfMemory ? kExitUnexpected : kExitUsage;
     }
 
+    // Every picture is decoded once, beside the module's start where its decode is light; the
+    // module takes the ones it shows from here.
+    std::vector<bool> shown;
+    for (size_t i = 0; i < checked.pictures.size(); ++i)
+        shown.push_back(i >= checked.photos.size() || i < static_cast<size_t>(kSlideshowPhotos));
+    std::optional<PictureChecks> pictureChecks(std::in_place, checked.pictures, shown);
+    // A bad picture ends the run as the check before the run did: its line and exit code, no
+    // video, no log. It goes before any later problem, as it did then.
+    const auto refused = [&pictureChecks](const PictureProblem& bad) {
+        pictureChecks.reset();
+        Fail(bad.text);
+        return bad.outOfMemory ? kExitUnexpected : kExitUsage;
+    };
+    if (PictureProblem bad = pictureChecks->WaitForHeavy(); !bad.text.empty()) return refused(bad);
+    const auto failed = [&](const std::string& problem, int exitCode) {
+        if (PictureProblem bad = pictureChecks->Wait(); !bad.text.empty()) return refused(bad);
+        Fail(problem);
+        return exitCode;
+    };
+
     const std::string launchPath = work.File("launch.json");
     const std::string launchText = LaunchFor(options, checked).dump(2, ' ', false, json::error_handler_t::replace);
     if (!WriteFile(launchPath, launchText.data(), launchText.size()))
-        return Fail("cannot write " + launchPath), kExitNoVideo;
+        return failed("cannot write " + launchPath, kExitNoVideo);
     ModuleLog log;
-    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return Fail(error), kExitUsage;
+    if (!log.Open(checked.logPath, checked.freeLogName, options.verbose, error)) return failed(error, kExitUsage);
 
     HeadlessOptions runOptions;
     runOptions.launchPath = launchPath;
@@ -646,7 +769,7 @@ int RunMake(const MakeOptions& options)
     runOptions.seed = options.seed;
     runOptions.artScale = static_cast<float>(options.width) / kLayoutWidth;
     auto run = Headless::Start(runOptions, error);
-    if (!run) return Fail(error), kExitUsage;
+    if (!run) return failed(error, kExitUsage);
     // The recorder's size is a scene value; the person's size stands in for it.
     if (RecordingController* recorder = RecordingController::Instance) {
         recorder->videoWidth = options.width;
@@ -656,7 +779,7 @@ int RunMake(const MakeOptions& options)
     const engine::Sprite* scenePhoto = PhotoShown();
     run->RunFrame();
     SessionWriter writer(*run->Engine().Scenes().front(), nullptr);
-    if (!WriteSession(options, checked, *run, writer)) return kExitUsage;
+    if (std::string problem; !WriteSession(options, checked, *run, writer, problem)) return failed(problem, kExitUsage);
     std::string sessionProblem;
     std::string parseError;
     // In the log, so the run can be replayed with `zorvane render`.
@@ -664,7 +787,7 @@ int RunMake(const MakeOptions& options)
     platform::Log::Write("make: launch " + LaunchFor(options, checked).dump(-1, ' ', false, replaced));
     platform::Log::Write("make: session " + writer.Entries().dump(-1, ' ', false, replaced));
     auto entries = ParseSession(writer.Entries(), "make", parseError);
-    if (!entries) return Fail(parseError), kExitNoVideo;
+    if (!entries) return failed(parseError, kExitNoVideo);
     run->Session() = SessionPlayer(std::move(*entries));
     run->Session().onProblem = [&sessionProblem](const std::string& problem) {
         platform::Log::Write("make: " + problem);
@@ -672,7 +795,15 @@ int RunMake(const MakeOptions& options)
     };
 
     log.Keep();
-    const RecordOutcome outcome = RecordUntilShared(*run, !options.quiet, scenePhoto);
+    const RecordOutcome outcome =
+        RecordUntilShared(*run, !options.quiet, scenePhoto, [&pictureChecks] { return !pictureChecks->AnyFailed(); });
+    if (PictureProblem bad = pictureChecks->Wait(); !bad.text.empty()) {
+        run.reset(); // drops the recording in progress
+        std::error_code ec;
+        if (!outcome.path.empty()) fs::remove(outcome.path, ec);
+        log.Drop();
+        return refused(bad);
+    }
     log.Settle();
     if (!sessionProblem.empty() && outcome.path.empty())
         Fail("the edit screen did not answer a tap as a person would expect: " + sessionProblem);

@@ -26,6 +26,8 @@ public:
     bool Open(const std::string& path, bool freeName, bool toStandardError, std::string& error);
     // The run has started: the log stays when this ends.
     void Keep() { m_keep = true; }
+    // The run's work is refused after all: the log goes when this ends, as if it never started.
+    void Drop() { m_keep = false; }
     // The run has ended: the log stays even if a signal comes now.
     void Settle()
     {

@@ -74,7 +74,8 @@ bool WrittenVideo(const std::string& path)
 
 } // namespace
 
-RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto)
+RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto,
+                                const std::function<bool()>& keepGoing)
 {
     engine::Engine& engine = run.Engine();
     std::optional<std::string> shared;
@@ -111,6 +112,14 @@ RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::S
             progress.Show(p.done, p.total, fps);
         }
         if (shared || !failure.empty()) break;
+        if (keepGoing && !keepGoing()) {
+            progress.End();
+            run.onHandOff = nullptr;
+            RecordOutcome abandoned;
+            abandoned.exitCode = kExitNoVideo;
+            abandoned.abandoned = true;
+            return abandoned;
+        }
         if (saving && !Recording() && *saveStartedAt + kStartDelaySeconds < now) {
             // The writer finishes the file on its own threads, in wall-clock time: wait for it
             // without spinning through engine time.

@@ -3,6 +3,7 @@
 #include "app/Command.hpp"
 #include "app/Headless.hpp"
 
+#include <functional>
 #include <string>
 
 namespace zorvane::app {
@@ -27,6 +28,7 @@ struct RecordOutcome {
     int exitCode = kExitOk;
     std::string path;       // the file handed to the share screen; empty without one
     std::string incomplete; // what the written video lacks (the song, the photos)
+    bool abandoned = false; // keepGoing ended it
 };
 
 // Runs a started module, frame by frame on its fixed clock, until its save flow hands a
@@ -35,7 +37,10 @@ struct RecordOutcome {
 // photos never loaded is written and reported with kExitIncomplete.
 // `scenePhoto`: what the photo display showed before the first frame; a video that ends on it
 // never showed a photo.
-[[nodiscard]] RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto);
+// `keepGoing`, asked after every frame: false ends the run at once, quietly, with no video
+// (abandoned set; the recording in progress is dropped with the run).
+[[nodiscard]] RecordOutcome RecordUntilShared(Headless& run, bool progressBar, const engine::Sprite* scenePhoto,
+                                              const std::function<bool()>& keepGoing = {});
 
 // Frames the recorder has committed so far, and how many the video will have (its length and
 // the end splash); both 0 before a save has worked out the length.

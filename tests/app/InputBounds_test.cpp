@@ -3,6 +3,7 @@
 #include "support/AudioFixtures.hpp"
 #include "support/Fixtures.hpp"
 #include "support/RunCommand.hpp"
+#include "support/Sanitizer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,13 +95,7 @@ TEST_F(InputBounds, BeatsRefusesABandsFileThatIsNotARegularFile)
 // they are checked a few at a time, so a phone-sized address space is enough for any count.
 TEST_F(InputBounds, MakeChecksAnyNumberOfPhotosInBoundedMemory)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
-#endif
-#endif
+    if (::testing::kUnderSanitizer) GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
     ASSERT_FALSE(song.empty());
     std::vector<std::string> arguments{"make", song};
     for (int i = 0; i < 600; ++i) arguments.push_back(photo);

@@ -11,6 +11,7 @@
 #include "support/ImageFixtures.hpp"
 #include "support/LocalHttpServer.hpp"
 #include "support/RunCommand.hpp"
+#include "support/Sanitizer.hpp"
 #include "support/ZipFixtures.hpp"
 #include "zorvane/ModuleTypes.hpp"
 
@@ -441,13 +442,7 @@ TEST(OutputFiles, OddInputsEndWithAPlainReason)
 // on the address space cannot work beside a sanitizer's shadow memory.
 TEST(OutputFiles, OutOfMemoryWhileCheckingAPhotoIsSaidSo)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-    GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
-#endif
-#endif
+    if (::testing::kUnderSanitizer) GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
     const Inputs& in = Shared();
     const std::string photo = in.dir + "/interlaced.png";
     testing::WriteBytes(photo, testing::InterlacedGreyPng(9000, 9000)); // 324 MB once decoded

@@ -9,6 +9,7 @@ extern "C" {
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -114,10 +115,17 @@ platform::RgbaImage ToRgba(const AVFrame& frame)
                                                             AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr));
     const int* matrix = sws_getCoefficients(frame.colorspace);
     sws_setColorspaceDetails(sws.get(), matrix, frame.color_range == AVCOL_RANGE_JPEG, matrix, 1, 0, 1 << 16, 1 << 16);
-    platform::RgbaImage image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
-    uint8_t* planes[4] = {image.pixels.data()};
-    const int strides[4] = {w * 4};
+    // swscale's vector code writes whole blocks past a row's end: it gets padded rows, then
+    // they are packed.
+    const int stride = (w * 4 + 63) / 64 * 64;
+    std::vector<uint8_t> padded(static_cast<size_t>(stride) * h + 64);
+    uint8_t* planes[4] = {padded.data()};
+    const int strides[4] = {stride};
     sws_scale(sws.get(), frame.data, frame.linesize, 0, h, planes, strides);
+    platform::RgbaImage image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+        std::memcpy(image.pixels.data() + static_cast<size_t>(y) * w * 4,
+                    padded.data() + static_cast<size_t>(y) * stride, static_cast<size_t>(w) * 4);
     return image;
 }
 

@@ -145,6 +145,24 @@ std::string CheckImageFile(const std::string& path)
     return {};
 }
 
+std::string CheckImageHeaders(const std::string& path, bool& lightDecode)
+{
+    lightDecode = false;
+    try {
+        if (path.empty()) return "empty path";
+        const OpenFile file(path);
+        struct stat info {};
+        std::vector<uint8_t> bytes;
+        if (std::string problem = ReadHead(file, info, bytes); !problem.empty()) return problem;
+        const ImageFormat format = DetectImageFormat(bytes);
+        if (format == ImageFormat::Unknown) return DecodeWhole(format, bytes).error;
+        if (format == ImageFormat::Jpeg) return JpegHeaderProblem(file.Fd(), bytes, lightDecode);
+        return {};
+    } catch (const std::bad_alloc&) {
+        return {}; // the decode gives the verdict
+    }
+}
+
 ImageLoadResult LoadImageBytes(std::span<const uint8_t> bytes, int maxSide)
 {
     try {

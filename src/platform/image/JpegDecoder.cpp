@@ -229,6 +229,18 @@ bool ReadJpegSize(std::span<const uint8_t> bytes, int& width, int& height, std::
     return true;
 }
 
+std::string JpegHeaderProblem(int fd, std::span<const uint8_t> head, bool& sequential)
+{
+    sequential = false;
+    JpegSession session(head, fd);
+    jpeg_decompress_struct* cinfo = session.Info();
+    if (!TryReadHeader(cinfo, session.Errors(), session.Source(), session.Progress())) return session.Failure().error;
+    sequential = !jpeg_has_multiple_scans(cinfo);
+    if (std::string tooLarge = CheckDeclaredSize(cinfo->image_width, cinfo->image_height); !tooLarge.empty())
+        return DecodeFailure("JPEG", tooLarge).error;
+    return {};
+}
+
 int JpegScaleEighths(int width, int height, int maxSide)
 {
     const int64_t longer = std::max(width, height);

@@ -14,6 +14,11 @@ namespace zorvane::platform {
 [[nodiscard]] bool ReadJpegSize(std::span<const uint8_t> bytes, int& width, int& height, std::string& error);
 [[nodiscard]] int JpegScaleEighths(int width, int height, int maxSide);
 
+// Why the file's headers refuse it (as the decode would say), read from fd after head;
+// an empty text when they read and declare an allowed size. `sequential`: the image is stored
+// in one scan, so its decode holds a few rows at a time whatever its size.
+[[nodiscard]] std::string JpegHeaderProblem(int fd, std::span<const uint8_t> head, bool& sequential);
+
 // Decodes at JpegScaleEighths and shrinks the rows to the cap as they arrive, on a second
 // thread, so the full decoded image is never held. The EXIF orientation is read, not applied.
 // Throws only std::bad_alloc, like the other decoders.

@@ -1,6 +1,7 @@
 #include "platform/raster/ThreadPool.hpp"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #if defined(__linux__)
@@ -27,7 +28,13 @@ int UsableCoreCount()
 ThreadPool::ThreadPool(int threadCount)
 {
     if (threadCount <= 0) threadCount = UsableCoreCount();
-    for (int i = 1; i < threadCount; ++i) m_threads.emplace_back([this, i] { WorkerLoop(i); });
+    m_threads.reserve(static_cast<size_t>(threadCount)); // before any thread: nothing to leave waiting
+    // Out of memory for stacks or over the process limit, the pool makes do with the threads it
+    // has: an exception here would leave those threads waiting on members being destroyed.
+    try {
+        for (int i = 1; i < threadCount; ++i) m_threads.emplace_back([this, i] { WorkerLoop(i); });
+    } catch (const std::system_error&) {
+    }
 }
 
 ThreadPool::~ThreadPool()

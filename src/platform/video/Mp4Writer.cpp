@@ -101,7 +101,15 @@ bool Mp4Writer::AddVideoFrame(RgbaImage frame, int64_t frameIndex, PixelAlpha al
         return false;
     }
     m_lastFrameIndex = frameIndex;
-    return m_videoQueue.Push(VideoItem{std::move(frame), std::nullopt, frameIndex, alpha});
+    return QueueForConversion(VideoItem{std::move(frame), std::nullopt, frameIndex, alpha});
+}
+
+bool Mp4Writer::QueueForConversion(VideoItem item)
+{
+    m_convertPending.fetch_add(1);
+    if (m_videoQueue.Push(std::move(item))) return true;
+    m_convertPending.fetch_sub(1);
+    return false;
 }
 
 std::optional<VideoPicture> Mp4Writer::TakeVideoPicture()
@@ -117,7 +125,9 @@ bool Mp4Writer::AddVideoPicture(VideoPicture picture, int64_t frameIndex)
 {
     if (m_finishing.load() || Stopping() || frameIndex <= m_lastFrameIndex) return false;
     m_lastFrameIndex = frameIndex;
-    return m_videoQueue.Push(VideoItem{{}, std::move(picture), frameIndex, PixelAlpha::Premultiplied});
+    // Every frame queued before it has reached the encoder's queue, so the order holds.
+    if (m_convertPending.load() == 0) return m_video->Submit(std::move(picture), frameIndex);
+    return QueueForConversion(VideoItem{{}, std::move(picture), frameIndex, PixelAlpha::Premultiplied});
 }
 
 bool Mp4Writer::AddAudioSamples(std::span<const float> interleaved, int64_t firstSampleIndex)
@@ -143,12 +153,11 @@ void Mp4Writer::ConvertVideo()
         if (Stopping()) break;
         if (item->picture) {
             if (!m_video->Submit(std::move(*item->picture), item->frameIndex)) break;
-            continue;
-        }
-        if (!m_video->Convert(item->frame, item->alpha, item->frameIndex, error)) {
+        } else if (!m_video->Convert(item->frame, item->alpha, item->frameIndex, error)) {
             if (!error.empty()) Fail(error);
             break;
         }
+        m_convertPending.fetch_sub(1);
     }
     m_video->EndInput();
 }

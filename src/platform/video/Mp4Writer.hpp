@@ -87,6 +87,7 @@ private:
         int64_t firstSampleIndex = 0;
     };
 
+    [[nodiscard]] bool QueueForConversion(VideoItem item);
     void ConvertVideo();
     void EncodeVideo();
     void EncodeAudio();
@@ -100,6 +101,9 @@ private:
     std::unique_ptr<VideoStage> m_video;
     std::unique_ptr<AacEncoder> m_audio;
     WorkQueue<VideoItem> m_videoQueue;
+    // Items in m_videoQueue or being converted: none, and a picture goes straight to the
+    // encoder's queue without waking the converting thread.
+    std::atomic<int64_t> m_convertPending{0};
     WorkQueue<AudioItem> m_audioQueue;
     FinishResult m_result;
     int64_t m_lastFrameIndex = INT64_MIN; // of the caller's thread

@@ -2,6 +2,8 @@
 
 #include "platform/video/Mp4Muxer.hpp"
 
+#include <algorithm>
+
 namespace zorvane::platform {
 
 VideoStage::VideoStage(std::unique_ptr<VideoEncoder> encoder) : m_encoder(std::move(encoder)) {}
@@ -10,15 +12,19 @@ bool VideoStage::Open(const Mp4WriterConfig& config, Mp4Muxer& muxer, std::strin
 {
     m_muxer = &muxer;
     m_width = config.width;
-    if (!m_encoder->Open(config, kPictures, error) || !muxer.AddVideoStream(m_encoder->Stream(), error)) return false;
+    const size_t pictureBytes = static_cast<size_t>(config.width) * static_cast<size_t>(config.height) * 3 / 2;
+    m_pictureCount = static_cast<int>(
+        std::clamp<size_t>(kPoolBytes / std::max<size_t>(pictureBytes, 1), kMinPictures, kMaxPictures));
+    if (!m_encoder->Open(config, m_pictureCount, error) || !muxer.AddVideoStream(m_encoder->Stream(), error))
+        return false;
     m_sink = [this](const EncodedPacket& packet, std::string& sinkError) {
         return m_muxer->WriteVideo(packet, sinkError);
     };
     if (m_encoder->Format() == PictureFormat::NV12) {
         const size_t plane = static_cast<size_t>(config.width / 2) * static_cast<size_t>(config.height / 2);
-        m_chroma.assign(kPictures, std::vector<uint8_t>(2 * plane));
+        m_chroma.assign(static_cast<size_t>(m_pictureCount), std::vector<uint8_t>(2 * plane));
     }
-    for (int slot = 0; slot < kPictures; ++slot) (void)m_free.Push(slot);
+    for (int slot = 0; slot < m_pictureCount; ++slot) (void)m_free.Push(slot);
     return true;
 }
 

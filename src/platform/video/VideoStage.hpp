@@ -8,6 +8,7 @@
 #include "platform/video/WorkQueue.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,9 +32,9 @@ public:
     // Converting thread. Waits for a free picture; false with an error on failure, false with
     // none once aborted. The frame must have the configured size.
     [[nodiscard]] bool Convert(const RgbaImage& frame, PixelAlpha alpha, int64_t frameIndex, std::string& error);
-    // Or, from any one thread: a free picture to fill (waits for one; none once aborted), and
-    // the filled picture passed on as Convert's would be. Submit keeps the order of the calls,
-    // so one thread must not mix it with Convert.
+    // Or: a free picture to fill (waits for one; none once aborted), and the filled picture
+    // passed on as Convert's would be. Submit keeps the order of the calls; calls from two
+    // threads (or mixed with Convert) must each finish before the next starts.
     [[nodiscard]] std::optional<VideoPicture> TakePicture(std::string& error);
     [[nodiscard]] bool Submit(VideoPicture picture, int64_t frameIndex);
     void EndInput(); // no more Convert: EncodeAll drains the pictures, flushes and returns
@@ -44,8 +45,14 @@ public:
 
 private:
     friend class VideoPicture;
-    // Converted, being encoded, being converted, and a few filled pictures queued ahead.
-    static constexpr int kPictures = 6;
+    // x264's frame threads take pictures in bursts: one call may wait tens of milliseconds for
+    // a thread, the next few return at once. The renderer draws up to 16 frames ahead through
+    // the long calls, so that the short ones find pictures ready (6 left the encoder waiting
+    // for a frame a sixth of the time on 5 cores), in at most 24 MB of pictures (16 at
+    // 720x1280, 8 at 1080x1920) and never fewer than 6.
+    static constexpr int kMinPictures = 6;
+    static constexpr int kMaxPictures = 16;
+    static constexpr size_t kPoolBytes = size_t{24} << 20;
     struct Filled {
         int slot = 0;
         int64_t frameIndex = 0;
@@ -57,9 +64,11 @@ private:
     Mp4Muxer* m_muxer = nullptr;
     PacketSink m_sink;
     int m_width = 0;
+    int m_pictureCount = 0;
     std::vector<std::vector<uint8_t>> m_chroma; // NV12: each picture's U and V before weaving
-    WorkQueue<int> m_free{kPictures};
-    WorkQueue<Filled> m_ready{kPictures};
+    // Never more queued than there are pictures.
+    WorkQueue<int> m_free{kMaxPictures};
+    WorkQueue<Filled> m_ready{kMaxPictures};
     std::atomic<bool> m_aborted{false};
 };
 

@@ -134,7 +134,7 @@ engine::Routine DataController::SetSingleImage()
 {
     const std::string path = Shown(profileImage);
     std::string error;
-    auto texture = engine::LoadGalleryTexture(path, 1080, error);
+    auto texture = engine::LoadGalleryTexture(path, kPhotoSide, error);
     if (!texture) {
         LogTextureFailure(path, error);
         // Without a name there is nothing left to show.

@@ -32,7 +32,7 @@ struct DecodedPhoto {
 DecodedPhoto DecodePhoto(const std::string& path)
 {
     DecodedPhoto photo;
-    photo.texture = engine::LoadGalleryTexture(path, 1080, photo.error);
+    photo.texture = engine::LoadGalleryTexture(path, kPhotoSide, photo.error);
     return photo;
 }
 

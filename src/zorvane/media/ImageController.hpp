@@ -44,6 +44,9 @@ private:
     engine::Routine SetSingleImageOnline();
 };
 
+// The longer side every photo, thumbnail and profile picture is loaded at.
+inline constexpr int kPhotoSide = 1080;
+
 // A photo file as a sprite: longer side at most 1080, the whole texture, pivot at the
 // centre, 100 pixels per unit. Null when the photo does not load; then "Couldn't load texture
 // from " and the path are logged, and the loader's reason on the next line.

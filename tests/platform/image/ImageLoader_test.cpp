@@ -38,6 +38,23 @@ TEST_P(ImageLoaderFailures, GiveNoImageAndNameTheCause)
     EXPECT_NE(result.error.find(GetParam().cause), std::string::npos) << result.error;
 }
 
+// What the headers refuse is refused in the decode's words; the rest is left to the decode.
+TEST_P(ImageLoaderFailures, FailTheHeaderCheckOnlyAsTheDecodeFails)
+{
+    const std::optional<Bytes> bytes = GetParam().bytes();
+    if (!bytes) GTEST_SKIP() << "libheif has no HEVC encoder on this machine";
+    const std::string path = WriteTempImage(GetParam().name, *bytes);
+    bool light = false;
+    const std::string headers = CheckImageHeaders(path, light);
+    if (!headers.empty()) {
+        EXPECT_EQ(headers, LoadImageFile(path, 1080).error);
+    }
+    const bool refusedByHeaders = GetParam().name == "EmptyFile" || GetParam().name == "TextFile" ||
+                                  GetParam().name == "JpegHeaderOnly" || GetParam().name == "JpegGarbledHeader" ||
+                                  GetParam().name == "JpegDeclaring20000Square";
+    EXPECT_EQ(!headers.empty(), refusedByHeaders) << headers;
+}
+
 Bytes Gradient(const std::function<Bytes(const RgbaImage&)>& encode, int width = 64, int height = 48)
 {
     return encode(GradientImage(width, height));
@@ -342,6 +359,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ImageLoaderPhotos,
                                            PhotoCase{"Portrait3000x4000", 3000, 4000, 1, 810, 1080},
                                            PhotoCase{"SidewaysPortraitStoredAs4000x3000", 4000, 3000, 6, 810, 1080}),
                          [](const auto& info) { return info.param.name; });
+
+// A JPEG of one scan decodes a few rows at a time; a progressive one, or another format, may hold
+// the whole picture.
+TEST(ImageLoaderHeaders, TellALightDecodeByTheJpegsScans)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool light;
+    } cases[] = {
+        {"sequential.jpg", Gradient(Jpeg), true},
+        {"sequential-cut.jpg", Truncated(Gradient(Jpeg, 640, 480), 4000), true},
+        {"progressive.jpg", Gradient(ProgressiveJpeg), false},
+        {"photo.png", Gradient(Png), false},
+        {"photo.webp", Gradient(Webp), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool light = !c.light;
+        EXPECT_EQ(CheckImageHeaders(WriteTempImage(c.name, c.bytes), light), "");
+        EXPECT_EQ(light, c.light);
+    }
+}
 
 TEST(ImageLoaderJpeg, LoadsAFileThatOnlyLacksItsEndMarker)
 {

@@ -1,8 +1,14 @@
 #include "platform/raster/ThreadPool.hpp"
 
+#include "support/Sanitizer.hpp"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -24,6 +30,32 @@ TEST(ThreadPool, RunsEveryTaskExactlyOnceOnItsThreads)
         for (int i = 0; i < 97; ++i) ASSERT_EQ(runs[i].load(), 1) << "task " << i << " round " << round;
         EXPECT_EQ(badWorker.load(), 0);
     }
+}
+
+// Under an address-space cap that holds far fewer thread stacks than asked for: exits 0 when
+// the pool started with the threads it could make and ran every task.
+[[noreturn]] void RunAPoolUnderACap()
+{
+    long pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const auto cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    ThreadPool pool(512);
+    std::atomic<int> runs{0}, badWorker{0};
+    pool.ForEach(1000, [&](int, int worker) {
+        ++runs;
+        if (worker >= pool.ThreadCount()) ++badWorker;
+    });
+    std::exit(pool.ThreadCount() < 512 && runs == 1000 && badWorker == 0 ? 0 : 1);
+}
+
+// A thread that cannot be made (the address space or the process count used up) leaves a
+// smaller pool that still runs every task, not an exception out of its constructor.
+TEST(ThreadPool, WorksWithTheThreadsItCouldStart)
+{
+    if (::testing::kUnderSanitizer) GTEST_SKIP() << "an address-space cap does not fit a sanitizer";
+    EXPECT_EXIT(RunAPoolUnderACap(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ThreadPool, RunsNestedWorkOnTheCallingThread)

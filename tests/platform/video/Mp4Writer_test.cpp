@@ -349,6 +349,44 @@ TEST_P(Mp4WriterPictures, KeepsRealTimeStampsWithRepeatsAndGaps)
     EXPECT_LT(testing::MeanPixelDifference(frames[3].image, TestFrame(10)), 4.0);
 }
 
+// Runs of frames and of pictures, so that pictures come both while frames ahead of them wait
+// to be converted and when none do: every frame comes out once, in the order fed. Neighbouring
+// frames differ by a third of the blue range or more, so a swap shows.
+TEST_P(Mp4WriterPictures, KeepTheirPlaceBehindFramesStillToConvert)
+{
+    if (!Built(GetParam().encoder)) GTEST_SKIP() << GetParam().encoder << " is not in this build";
+    const std::string folder = TempFolder("writer_order_" + GetParam().name);
+    std::string error;
+    const auto writer = CreateWith(GetParam(), SmallConfig(folder), error);
+    ASSERT_NE(writer, nullptr) << error;
+    const auto frame = [](int index) {
+        RgbaImage image = TestFrame(5);
+        for (size_t i = 2; i < image.pixels.size(); i += 4)
+            image.pixels[i] = static_cast<uint8_t>(20 + index * 53 % 200);
+        return image;
+    };
+    constexpr int kFrames = 64;
+    const int runs[] = {1, 3, 2, 5, 4, 8};
+    bool asPicture = false;
+    for (int f = 0, run = 0; f < kFrames; asPicture = !asPicture, ++run)
+        for (int i = 0; i < runs[run % 6] && f < kFrames; ++i, ++f) {
+            SCOPED_TRACE(f);
+            if (asPicture) ASSERT_TRUE(AddAsPicture(*writer, frame(f), f));
+            else ASSERT_TRUE(writer->AddVideoFrame(frame(f), f));
+        }
+    const FinishResult result = writer->Finish();
+    result.Wait();
+    ASSERT_TRUE(result.Succeeded()) << result.Error();
+
+    const std::vector<testing::DecodedFrame> frames = testing::DecodeVideoFrames(result.Path(), kFps);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
+    for (int i = 0; i < kFrames; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(frames[i].frameIndex, i);
+        EXPECT_LT(testing::MeanPixelDifference(frames[i].image, frame(i)), 4.0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encoders, Mp4WriterPictures, kEncoderCases, [](const auto& info) { return info.param.name; });
 
 // x264 keeps chroma interleaved inside, so NV12 pictures of the same frames give the same
