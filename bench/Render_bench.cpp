@@ -192,10 +192,12 @@ ZORVANE_LANE_CLONES void Passthrough(platform::KernelSpan& s, const platform::Ke
     platform::ShadeGroups(s, [f](platform::Group& g) { g.r *= f, g.g *= f, g.b *= f; });
 }
 
-// Moves coordinates a little: the cost of the warp path.
-void Nudge(platform::KernelSpan& s, const platform::KernelParams& params)
+// Moves coordinates a little: the cost of the warp path. In lanes, as kernels are written (a
+// plain loop over the span is left unvectorised by GCC at -O2 and would be measured instead).
+ZORVANE_LANE_CLONES void Nudge(platform::KernelSpan& s, const platform::KernelParams& params)
 {
-    for (int i = 0; i < s.count; ++i) s.u[i] = s.u[i] * params.values[0] + params.values[1];
+    const auto scale = platform::lanes::Uniform(params.values[0]), shift = platform::lanes::Uniform(params.values[1]);
+    platform::WarpGroups(s, [scale, shift](platform::Group& g) { g.u = g.u * scale + shift; });
 }
 
 // The photo alone, scaled to fill the frame; argument 1 runs it through a colour kernel,

@@ -2,6 +2,7 @@
 
 #include "platform/raster/PixelConvert.hpp"
 
+#include <atomic>
 #include <cmath>
 #include <iterator>
 
@@ -9,6 +10,10 @@ namespace zorvane::engine {
 namespace {
 
 constexpr int64_t kKeepFrames = 120;
+
+// Generations of the levels of one entry: a level halves a side, and sides fit in an int.
+constexpr uint64_t kLevelGenerations = 64;
+std::atomic<uint64_t> g_nextGeneration{kLevelGenerations}; // shared by every cache: 0 stays "not known"
 
 const uint8_t* PixelsOf(const platform::PremulImage& level, const Texture& texture)
 {
@@ -22,6 +27,7 @@ void TextureCache::Prepare(Entry& entry)
     const Texture& t = *entry.texture;
     const uint8_t* rgba = t.Pixels().data();
     const size_t count = static_cast<size_t>(t.width) * t.height;
+    entry.generation = g_nextGeneration.fetch_add(kLevelGenerations, std::memory_order_relaxed);
     entry.levels.resize(1);
     entry.levels[0] = {t.width, t.height, {}};
     entry.white = true;
@@ -38,7 +44,8 @@ TextureLevel TextureCache::LevelOf(const Entry& entry, size_t level)
     const platform::PremulImage& image = entry.levels[level];
     const Texture& full = *entry.texture;
     const bool opaque = entry.levels[0].pixels.empty();
-    return {{PixelsOf(image, full), image.width, image.height, entry.white, opaque, image.visible.View()},
+    return {{PixelsOf(image, full), image.width, image.height, entry.white, opaque, image.visible.View(),
+             entry.generation + level},
             static_cast<float>(image.width) / static_cast<float>(full.width),
             static_cast<float>(image.height) / static_cast<float>(full.height)};
 }

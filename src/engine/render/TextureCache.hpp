@@ -20,7 +20,8 @@ struct TextureLevel {
 // Textures as the rasterizer reads them: premultiplied, with mip levels made on first need
 // so that sprites drawn far smaller than their art do not sparkle. An opaque texture is read
 // in place; others are premultiplied once. Entries go when the scene no longer holds the
-// texture, or when it has not been drawn for a while.
+// texture, or when it has not been drawn for a while. A texture's pixels never change once it
+// is made, so each level's view carries a generation of its own, given by no other entry.
 class TextureCache {
 public:
     // The level to draw at when one frame pixel spans `texelsPerPixel` full-size texels.
@@ -33,6 +34,7 @@ private:
         std::shared_ptr<const Texture> texture;
         std::vector<platform::PremulImage> levels; // level 0 empty when the texture is opaque
         bool white = false;                        // colour everywhere white: an alpha mask
+        uint64_t generation = 0;                   // level i's is generation + i
         int64_t lastUsed = 0;
     };
     static TextureLevel LevelOf(const Entry& entry, size_t level);

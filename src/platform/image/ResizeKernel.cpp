@@ -84,6 +84,14 @@ void StorePixel(Float4 value, uint8_t* p)
     const __m128i shorts = _mm_packs_epi32(words, words);
     const int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(shorts, shorts));
     std::memcpy(p, &bytes, sizeof bytes);
+#elif defined(__ARM_NEON)
+    // Truncated toward zero and narrowed with saturation, as the clamp and cast below give.
+    float32x4_t lanes;
+    std::memcpy(&lanes, &value, sizeof lanes);
+    const uint16x4_t shorts = vqmovun_s32(vcvtq_s32_f32(lanes));
+    const uint8x8_t bytes = vqmovn_u16(vcombine_u16(shorts, shorts));
+    const uint32_t word = vget_lane_u32(vreinterpret_u32_u8(bytes), 0);
+    std::memcpy(p, &word, sizeof word);
 #else
     for (int c = 0; c < 4; ++c) p[c] = static_cast<uint8_t>(std::clamp(value[c], 0.0f, 255.0f));
 #endif

@@ -34,6 +34,9 @@ struct SourceView {
     bool alphaMask = false; // every colour byte equals its alpha (white art), so a tint is one multiply
     bool opaque = false;    // every alpha is 255
     RunsView visible{};     // where the pixels are not clear; empty: anywhere
+    // The owner's number for these pixels: the same while they stay as they are, never given
+    // to other pixels (a new one when they change or are freed); 0: not known.
+    uint64_t generation = 0;
 };
 
 // Replace writes the draw's pixels over the frame's, partial coverage at the edge becoming

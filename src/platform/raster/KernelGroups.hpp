@@ -13,35 +13,19 @@ namespace zorvane::platform {
 // The lanes of one group of pixels: texture coordinates, straight colour 0..1, and `x`,
 // each pixel's output column.
 struct Group {
-    lanes::Floats u, v, r, g, b, a, x;
+    lanes::KernelFloats u, v, r, g, b, a, x;
 };
 
 namespace groups {
 
-using lanes::Floats;
-using lanes::Ints;
+using Floats = lanes::KernelFloats;
+using Ints = lanes::KernelInts;
 using lanes::kLanes;
-
-// The first `count` lanes of a group, from or to an array of T; loads leave the rest zero.
-template <class Vector, class T>
-ZORVANE_ALWAYS_INLINE Vector LoadPart(const T* p, int count)
-{
-    Vector v{};
-    if (count == kLanes) std::memcpy(&v, p, sizeof v);
-    else std::memcpy(&v, p, static_cast<size_t>(count) * sizeof(T));
-    return v;
-}
-template <class Vector, class T>
-ZORVANE_ALWAYS_INLINE void StorePart(T* p, Vector v, int count)
-{
-    if (count == kLanes) std::memcpy(p, &v, sizeof v);
-    else std::memcpy(p, &v, static_cast<size_t>(count) * sizeof(T));
-}
 
 // All alphas 255: the common case of a photo, unpacked and packed without division.
 ZORVANE_ALWAYS_INLINE bool Opaque(Ints pixels)
 {
-    return lanes::All(lanes::GreaterEqual(reinterpret_cast<lanes::Words>(pixels), 0xFF000000u));
+    return lanes::All(lanes::GreaterEqual(lanes::BitCast<lanes::KernelWords>(pixels), 0xFF000000u));
 }
 
 // Packed premultiplied pixels to straight colour lanes.
@@ -64,7 +48,7 @@ ZORVANE_ALWAYS_INLINE Ints Pack(const Group& g, Ints p, bool opaque)
     if (opaque) {
         const auto channel = [&](Floats c)
                                  ZORVANE_LAMBDA_INLINE { return lanes::ToInts(lanes::Clamp01(c) * 255.0f + half); };
-        return channel(g.r) | channel(g.g) << 8 | channel(g.b) << 16 | (p & lanes::SplatInt(-16777216));
+        return channel(g.r) | channel(g.g) << 8 | channel(g.b) << 16 | (p & lanes::Lanes<Ints>(-16777216));
     }
     const Ints alpha = (p >> 24) & 0xFF;
     const Floats a = lanes::ToFloats(alpha);
@@ -75,29 +59,42 @@ ZORVANE_ALWAYS_INLINE Ints Pack(const Group& g, Ints p, bool opaque)
     return channel(g.r) | channel(g.g) << 8 | channel(g.b) << 16 | alpha << 24;
 }
 
-// One group of eight from pixel i; at the span's end it may hold fewer pixels, whose lanes
-// are padded and not stored.
+// One group of eight from pixel i. At the span's end it may hold fewer pixels: their lanes
+// are copied to and from arrays padded with zeros, so that a whole group's lanes go straight
+// between the span and registers.
 template <bool kShade, class Fn>
 ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
 {
     const int n = std::min(kLanes, s.count - i);
-    Group g{LoadPart<Floats>(s.u + i, n),
-            LoadPart<Floats>(s.v + i, n),
-            {},
-            {},
-            {},
-            {},
-            lanes::Ramp(static_cast<float>(s.x + i))};
+    const float* u = s.u + i;
+    const float* v = s.v + i;
+    uint32_t* pixels = s.pixels + i;
+    float partU[kLanes], partV[kLanes];
+    uint32_t partPixels[kLanes];
+    if (n < kLanes) {
+        const auto part = [n](auto* to, const auto* from) ZORVANE_LAMBDA_INLINE {
+            std::fill_n(to, kLanes, 0);
+            std::copy_n(from, n, to);
+        };
+        part(partU, u), part(partV, v), u = partU, v = partV;
+        if constexpr (kShade) part(partPixels, pixels), pixels = partPixels;
+    }
+    Group g{lanes::Load<Floats>(u), lanes::Load<Floats>(v), {}, {}, {}, {}, lanes::Ramp(static_cast<float>(s.x + i))};
     if constexpr (kShade) {
-        const Ints pixels = LoadPart<Ints>(s.pixels + i, n);
+        const Ints packed = lanes::Load<Ints>(pixels);
         // A short group's padding is never opaque, but what the opaque path makes of it is not stored.
-        const bool opaque = s.opaque || Opaque(pixels);
-        Unpack(pixels, opaque, g);
+        const bool opaque = s.opaque || Opaque(packed);
+        Unpack(packed, opaque, g);
         fn(g);
-        StorePart(s.pixels + i, Pack(g, pixels, opaque), n);
+        lanes::Store(pixels, Pack(g, packed, opaque));
+        if (n < kLanes) std::copy_n(partPixels, n, s.pixels + i);
     } else {
         fn(g);
-        StorePart(s.u + i, g.u, n), StorePart(s.v + i, g.v, n);
+        if (n == kLanes) lanes::Store(s.u + i, g.u), lanes::Store(s.v + i, g.v);
+        else {
+            lanes::Store(partU, g.u), lanes::Store(partV, g.v);
+            std::copy_n(partU, n, s.u + i), std::copy_n(partV, n, s.v + i);
+        }
     }
 }
 

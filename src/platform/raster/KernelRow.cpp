@@ -1,3 +1,4 @@
+#include "platform/raster/KeptLayers.hpp"
 #include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/RowDrawing.hpp"
@@ -13,14 +14,10 @@
 namespace zorvane::platform {
 namespace {
 
-using lanes::Clamp01;
-using lanes::Floats;
-using lanes::Ints;
+using Floats = lanes::KernelFloats;
+using Ints = lanes::KernelInts;
 using lanes::kLanes;
-using lanes::Splat;
-using lanes::ToFloats;
 using lanes::ToInts;
-using lanes::Words;
 
 ZORVANE_ALWAYS_INLINE int Wrap(int i, int n)
 {
@@ -57,8 +54,9 @@ ZORVANE_ALWAYS_INLINE void StoreGroups(uint32_t* out, int count, Sample&& sample
     int i = 0;
     for (; i + kLanes <= count; i += kLanes) lanes::Store(out + i, sample(i));
     if (i == count) return;
-    const Words last = sample(i);
-    std::memcpy(out + i, &last, static_cast<size_t>(count - i) * 4);
+    uint32_t last[kLanes];
+    lanes::Store(last, sample(i));
+    std::memcpy(out + i, last, static_cast<size_t>(count - i) * 4);
 }
 
 // An unwarped row of an unrotated draw reads one source line: blended once, then a group of
@@ -69,10 +67,10 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
     const int32_t fu = ToFixed(span.u), du = ToFixed(span.du + 0.5), last = fu + du * (count - 1);
     const uint16_t* line = BlendedLine(d, std::min(fu, last), std::max(fu, last), ToFixed(span.v), scratch);
     const Sampler sampler(d);
-    Ints at = lanes::SplatInt(fu) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
-    const Ints step = lanes::SplatInt(du * kLanes);
+    Ints at = lanes::Lanes<Ints>(fu) + Ints{0, 1, 2, 3, 4, 5, 6, 7} * du;
+    const Ints step = lanes::Lanes<Ints>(du * kLanes);
     StoreGroups(out, count, [&](int) ZORVANE_LAMBDA_INLINE {
-        const Words samples = SampleLineGroup(sampler, line, at);
+        const auto samples = SampleLineGroup(sampler, line, at);
         at += step;
         return samples;
     });
@@ -82,7 +80,7 @@ ZORVANE_ALWAYS_INLINE void SampleRow(const PreparedDraw& d, const RowSpan& span,
 // kernel hands back (huge, infinite, not a number) lands far outside but finite.
 ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
 {
-    const Floats limit = Splat(1e9f);
+    const Floats limit = lanes::Lanes<Floats>(1e9f);
     Floats v = lanes::Load<Floats>(c) * (static_cast<float>(size) * 65536.0f) - 32768.0f;
     v = lanes::Max(v, -limit); // not-a-number too
     return ToInts(lanes::Min(v, limit));
@@ -92,7 +90,7 @@ ZORVANE_ALWAYS_INLINE Ints ToTexels(const float* c, int size)
 // scroll, blocks) do for an unrotated draw: it then reads one source line too.
 ZORVANE_ALWAYS_INLINE bool OneV(const KernelSpan& s)
 {
-    const Floats first = Splat(s.v[0]);
+    const Floats first = lanes::Lanes<Floats>(s.v[0]);
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes)
         if (!lanes::All(lanes::Equal(lanes::Load<Floats>(s.v + i), first))) return false;
@@ -105,10 +103,10 @@ ZORVANE_ALWAYS_INLINE void SampleOneV(const PreparedDraw& d, const KernelSpan& s
                                       SpanScratch& scratch)
 {
     int32_t* fu = scratch.fu.data();
-    Ints low = lanes::SplatInt(INT32_MAX), high = lanes::SplatInt(INT32_MIN);
+    Ints low = lanes::Lanes<Ints>(INT32_MAX), high = lanes::Lanes<Ints>(INT32_MIN);
     for (int i = 0; i < padded; i += kLanes) {
         const Ints u = ToTexels(s.u + i, d.width);
-        std::memcpy(fu + i, &u, sizeof u);
+        lanes::Store(fu + i, u);
         // Lanes past the span count for the range too: harmless, they are near its end.
         low = lanes::Min(u, low), high = lanes::Max(u, high);
     }
@@ -135,8 +133,8 @@ ZORVANE_ALWAYS_INLINE void SampleLanes(const PreparedDraw& d, const KernelSpan& 
     int32_t* fv = scratch.fv.data();
     for (int i = 0; i < padded; i += kLanes) {
         const Ints u = ToTexels(s.u + i, d.width), v = ToTexels(s.v + i, d.height);
-        std::memcpy(fu + i, &u, sizeof u);
-        std::memcpy(fv + i, &v, sizeof v);
+        lanes::Store(fu + i, u);
+        lanes::Store(fv + i, v);
     }
     int i = 0;
     for (; i + kLanes <= s.count; i += kLanes)
@@ -284,10 +282,14 @@ ZORVANE_LANE_CLONES void DrawKernelRow(const PreparedDraw& d, const RowSpan& spa
     const int padded = (s.count + kLanes - 1) / kLanes * kLanes;
     Coordinates(d, span, s, padded, scratch.coverage.data());
     if (kernel.warp) kernel.warp(s, kernel.params);
+    const ptrdiff_t keptAt = d.kept ? (y - d.kept->y0) * d.kept->stride + span.x0 * 4 : 0;
     if (!d.texels) std::fill_n(s.pixels, s.count, 0xFFFFFFFFu); // a solid draw samples white
+    else if (d.kept && d.kept->sampled)
+        std::memcpy(s.pixels, d.kept->sampled + keptAt, static_cast<size_t>(s.count) * 4);
     else if (!kernel.warp && !kernel.repeat && span.dv == 0.0) SampleRow(d, span, s.count, s.pixels, scratch);
     else if (kernel.warp && !kernel.repeat && OneV(s)) SampleOneV(d, s, padded, s.pixels, scratch);
     else SampleLanes(d, s, padded, kernel.repeat, s.pixels, scratch);
+    if (d.kept && d.kept->fill) std::memcpy(d.kept->fill + keptAt, s.pixels, static_cast<size_t>(s.count) * 4);
     if (kernel.shade) kernel.shade(s, kernel.params);
     if (inPlace) BlendKeptEdges(d, kept, s.count, scratch.coverage.data(), out);
     else BlendPacked(d, span, s.pixels, s.count, scratch.coverage.data(), out);

@@ -48,8 +48,13 @@ using Ints = int32_t __attribute__((vector_size(32)));
 using Words = uint32_t __attribute__((vector_size(32)));
 inline constexpr int kLanes = 8;
 
-// The lanes' indices, 0 to 7.
-inline constexpr Floats kRamp{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+// Defined below for the builds that split.
+template <class T>
+struct Pair;
+template <class T>
+inline constexpr bool kIsPair = false;
+template <class T>
+inline constexpr bool kIsPair<Pair<T>> = true;
 
 namespace halves {
 
@@ -78,21 +83,146 @@ template <class R, class L, class H>
 ZORVANE_ALWAYS_INLINE R Join(L low, H high)
 {
     static_assert(sizeof low + sizeof high == sizeof(R));
-    R r;
-    std::memcpy(&r, &low, sizeof low);
-    std::memcpy(reinterpret_cast<char*>(&r) + sizeof low, &high, sizeof high);
-    return r;
+    if constexpr (kIsPair<R>) {
+        using Half = typename R::Half;
+        return R{reinterpret_cast<Half>(low), reinterpret_cast<Half>(high)};
+    } else {
+        R r;
+        std::memcpy(&r, &low, sizeof low);
+        std::memcpy(reinterpret_cast<char*>(&r) + sizeof low, &high, sizeof high);
+        return r;
+    }
 }
 
 } // namespace halves
 
+#if ZORVANE_LANES_IN_HALVES
+// Eight lanes as two vectors of four. GCC keeps a vector of 32 bytes in memory where the
+// processor's vectors are 16 bytes, and every step of the kernels then waits on a store; two
+// halves stay in two registers. Its operators work on each half as the vector's would.
+template <class T>
+struct Pair {
+    using Half = typename halves::VectorOf<T, 16>::type;
+    Half lo, hi;
+
+    Pair() = default;
+    constexpr Pair(Half low, Half high) : lo(low), hi(high) {}
+    constexpr Pair(T l0, T l1, T l2, T l3, T l4, T l5, T l6, T l7) : lo{l0, l1, l2, l3}, hi{l4, l5, l6, l7} {}
+    ZORVANE_ALWAYS_INLINE T operator[](int i) const { return i < 4 ? lo[i] : hi[i - 4]; }
+    ZORVANE_ALWAYS_INLINE Pair operator-() const { return {-lo, -hi}; }
+    ZORVANE_ALWAYS_INLINE Pair operator~() const { return {~lo, ~hi}; }
+};
+
+// Pair op Pair, Pair op number and number op Pair, and the assigning forms.
+#define ZORVANE_PAIR_OPERATOR(op)                                                                                      \
+    template <class T>                                                                                                 \
+    ZORVANE_ALWAYS_INLINE Pair<T> operator op(Pair<T> a, Pair<T> b)                                                    \
+    {                                                                                                                  \
+        return {a.lo op b.lo, a.hi op b.hi};                                                                           \
+    }                                                                                                                  \
+    template <class T, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>                                     \
+    ZORVANE_ALWAYS_INLINE Pair<T> operator op(Pair<T> a, S b)                                                          \
+    {                                                                                                                  \
+        return {a.lo op b, a.hi op b};                                                                                 \
+    }                                                                                                                  \
+    template <class T, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>                                     \
+    ZORVANE_ALWAYS_INLINE Pair<T> operator op(S a, Pair<T> b)                                                          \
+    {                                                                                                                  \
+        return {a op b.lo, a op b.hi};                                                                                 \
+    }                                                                                                                  \
+    template <class T, class B>                                                                                        \
+    ZORVANE_ALWAYS_INLINE Pair<T>& operator op##=(Pair<T>& a, B b)                                                     \
+    {                                                                                                                  \
+        return a = a op b;                                                                                             \
+    }
+ZORVANE_PAIR_OPERATOR(+)
+ZORVANE_PAIR_OPERATOR(-)
+ZORVANE_PAIR_OPERATOR(*)
+ZORVANE_PAIR_OPERATOR(/)
+ZORVANE_PAIR_OPERATOR(%)
+ZORVANE_PAIR_OPERATOR(&)
+ZORVANE_PAIR_OPERATOR(|)
+ZORVANE_PAIR_OPERATOR(^)
+ZORVANE_PAIR_OPERATOR(<<)
+ZORVANE_PAIR_OPERATOR(>>)
+#undef ZORVANE_PAIR_OPERATOR
+
+// Compares give a mask of signed lanes, all bits set where it holds, as vectors' do.
+#define ZORVANE_PAIR_COMPARE(op)                                                                                       \
+    template <class T>                                                                                                 \
+    ZORVANE_ALWAYS_INLINE Pair<int32_t> operator op(Pair<T> a, Pair<T> b)                                              \
+    {                                                                                                                  \
+        return {a.lo op b.lo, a.hi op b.hi};                                                                           \
+    }                                                                                                                  \
+    template <class T, class S, class = std::enable_if_t<std::is_arithmetic_v<S>>>                                     \
+    ZORVANE_ALWAYS_INLINE Pair<int32_t> operator op(Pair<T> a, S b)                                                    \
+    {                                                                                                                  \
+        return {a.lo op b, a.hi op b};                                                                                 \
+    }
+ZORVANE_PAIR_COMPARE(<)
+ZORVANE_PAIR_COMPARE(>)
+ZORVANE_PAIR_COMPARE(<=)
+ZORVANE_PAIR_COMPARE(>=)
+ZORVANE_PAIR_COMPARE(==)
+ZORVANE_PAIR_COMPARE(!=)
+#undef ZORVANE_PAIR_COMPARE
+
+namespace halves {
+template <class T>
+ZORVANE_ALWAYS_INLINE typename Pair<T>::Half Low(Pair<T> v)
+{
+    return v.lo;
+}
+template <class T>
+ZORVANE_ALWAYS_INLINE typename Pair<T>::Half High(Pair<T> v)
+{
+    return v.hi;
+}
+} // namespace halves
+
+// The lanes the kernels compute in: pairs of halves where GCC would keep whole vectors in
+// memory, the vectors themselves elsewhere.
+using KernelFloats = Pair<float>;
+using KernelInts = Pair<int32_t>;
+using KernelWords = Pair<uint32_t>;
+#else
+using KernelFloats = Floats;
+using KernelInts = Ints;
+using KernelWords = Words;
+#endif
+
+// The lanes' indices, 0 to 7.
+inline constexpr KernelFloats kRamp{0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f};
+
+// Unsigned lanes of the same kind as the signed lanes I.
+template <class I>
+using WordsOf = std::conditional_t<kIsPair<I>, KernelWords, Words>;
+
+// Two halves as one group of eight lanes.
+template <class R, class H>
+ZORVANE_ALWAYS_INLINE R Concat(H low, H high)
+{
+    if constexpr (kIsPair<R>) return R{low, high};
+    else return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The same bits as another type of lanes of the same size.
+template <class To, class From>
+ZORVANE_ALWAYS_INLINE To BitCast(From v)
+{
+    if constexpr (kIsPair<To>) {
+        using Half = typename To::Half;
+        return To{reinterpret_cast<Half>(v.lo), reinterpret_cast<Half>(v.hi)};
+    } else return reinterpret_cast<To>(v);
+}
+
 // Not `Floats{} + v`: without fast maths that is a real addition on every call. Where GCC
 // would build a vector of 32 bytes in memory one lane at a time, it is two halves.
-ZORVANE_ALWAYS_INLINE Floats Splat(float v)
+ZORVANE_ALWAYS_INLINE KernelFloats Splat(float v)
 {
 #if ZORVANE_LANES_IN_HALVES
-    const halves::Half<Floats> h{v, v, v, v};
-    return halves::Join<Floats>(h, h);
+    const KernelFloats::Half h{v, v, v, v};
+    return {h, h};
 #else
     return Floats{v, v, v, v, v, v, v, v};
 #endif
@@ -120,7 +250,7 @@ ZORVANE_ALWAYS_INLINE auto Uniform(float v)
 }
 
 // The lanes' indices from `first` on.
-ZORVANE_ALWAYS_INLINE Floats Ramp(float first)
+ZORVANE_ALWAYS_INLINE KernelFloats Ramp(float first)
 {
 #if ZORVANE_LANES_IN_HALVES
     return kRamp + Splat(first);
@@ -130,17 +260,24 @@ ZORVANE_ALWAYS_INLINE Floats Ramp(float first)
 }
 
 // A whole group from or to an array of the lanes' element type.
+// Pairs a half at a time: GCC copies 32 bytes it has no register for through memory.
 template <class Vector, class T>
 ZORVANE_ALWAYS_INLINE Vector Load(const T* p)
 {
     Vector v;
-    std::memcpy(&v, p, sizeof v);
+    if constexpr (kIsPair<Vector>) {
+        std::memcpy(&v.lo, p, sizeof v.lo);
+        std::memcpy(&v.hi, reinterpret_cast<const char*>(p) + sizeof v.lo, sizeof v.hi);
+    } else std::memcpy(&v, p, sizeof v);
     return v;
 }
 template <class Vector, class T>
 ZORVANE_ALWAYS_INLINE void Store(T* p, Vector v)
 {
-    std::memcpy(p, &v, sizeof v);
+    if constexpr (kIsPair<Vector>) {
+        std::memcpy(p, &v.lo, sizeof v.lo);
+        std::memcpy(reinterpret_cast<char*>(p) + sizeof v.lo, &v.hi, sizeof v.hi);
+    } else std::memcpy(p, &v, sizeof v);
 }
 
 // fn on whole vectors, or where GCC would go lane by lane, on each half of them, joined
@@ -167,7 +304,8 @@ ZORVANE_ALWAYS_INLINE V Lanes(B b)
         const halves::Half<V> h{e, e, e, e};
         return halves::Join<V>(h, h);
 #else
-        return V{} + e;
+        static_assert(sizeof(V) == kLanes * sizeof e);
+        return V{e, e, e, e, e, e, e, e}; // not V{} + e: for floats a real addition
 #endif
     }
 }
@@ -222,19 +360,21 @@ ZORVANE_ALWAYS_INLINE auto LoadPair(const void* a, const void* b)
 }
 
 // Whether every lane of a mask is set.
-ZORVANE_ALWAYS_INLINE bool All(Ints mask)
+template <class M>
+ZORVANE_ALWAYS_INLINE bool All(M mask)
 {
 #if ZORVANE_LANES_IN_HALVES
-    using Half = halves::Half<Ints>;
+    using Half = halves::Half<M>;
     Half m = halves::Low(mask) & halves::High(mask);
     m &= __builtin_shufflevector(m, m, 2, 3, 0, 1);
     m &= __builtin_shufflevector(m, m, 1, 0, 3, 2);
     return m[0] != 0;
-#endif
+#else
     mask &= __builtin_shufflevector(mask, mask, 4, 5, 6, 7, 0, 1, 2, 3);
     mask &= __builtin_shufflevector(mask, mask, 2, 3, 0, 1, 6, 7, 4, 5);
     mask &= __builtin_shufflevector(mask, mask, 1, 0, 3, 2, 5, 4, 7, 6);
     return mask[0] != 0;
+#endif
 }
 
 // The lanes built straight from eight loads, lane k from at(k): written lane by lane to
@@ -295,9 +435,9 @@ ZORVANE_ALWAYS_INLINE V Max(V a, B b)
 #endif
 }
 // Also sends not-a-number to 0.
-ZORVANE_ALWAYS_INLINE Floats Clamp01(Floats v)
+ZORVANE_ALWAYS_INLINE KernelFloats Clamp01(KernelFloats v)
 {
-    return Min(Max(v, Floats{}), Splat(1.0f));
+    return Min(Max(v, KernelFloats{}), Splat(1.0f));
 }
 
 ZORVANE_ALWAYS_INLINE Floats ToFloats(Ints v)
@@ -309,5 +449,15 @@ ZORVANE_ALWAYS_INLINE Ints ToInts(Floats v)
 {
     return __builtin_convertvector(v, Ints);
 }
+#if ZORVANE_LANES_IN_HALVES
+ZORVANE_ALWAYS_INLINE KernelFloats ToFloats(KernelInts v)
+{
+    return {__builtin_convertvector(v.lo, KernelFloats::Half), __builtin_convertvector(v.hi, KernelFloats::Half)};
+}
+ZORVANE_ALWAYS_INLINE KernelInts ToInts(KernelFloats v)
+{
+    return {__builtin_convertvector(v.lo, KernelInts::Half), __builtin_convertvector(v.hi, KernelInts::Half)};
+}
+#endif
 
 } // namespace zorvane::platform::lanes

@@ -35,7 +35,7 @@ struct PreparedDraw {
     // How the tint applies: not at all, one factor for every channel, channel by channel, or
     // to an alpha mask (the tint's colour scaled by the texel's alpha).
     enum class Tint { None, Uniform, Full, Mask } tintKind = Tint::None;
-    const KeptRows* kept = nullptr; // its pixels kept between frames (see KeptLayer), if they are
+    const KeptRows* kept = nullptr; // its pixels kept between frames (see KeptLayers), if they are
     // Blended over the frame, art whose clear texels are known: a pixel whose texel coordinate
     // lies outside (showU0, showU1) x (showV0, showV1) reads clear texels alone, so leaves the
     // frame as it is (infinite where the visible texels reach the rectangle's edge).

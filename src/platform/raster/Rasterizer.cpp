@@ -44,7 +44,7 @@ Rasterizer::Rasterizer(ThreadPool& pool) : m_pool(pool), m_scratch(static_cast<s
 void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands, const RowsDrawn& rowsDrawn)
 {
     PrepareAll(frame, commands, m_prepared);
-    m_layer.Attach(m_prepared);
+    m_layers.Attach(m_prepared);
     if (m_prepared.empty()) {
         if (rowsDrawn) rowsDrawn(0, frame.Height());
         return;
@@ -58,7 +58,7 @@ void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands,
             DrawRows(frame, m_prepared[m_bandDraws[i]], y0, y1, m_scratch[worker]);
         if (rowsDrawn) rowsDrawn(y0, y1);
     });
-    m_layer.Drawn();
+    m_layers.Drawn();
 }
 
 void DrawSerial(FrameBuffer& frame, std::span<const DrawCommand> commands)

@@ -2,7 +2,7 @@
 
 #include "platform/raster/DrawCommand.hpp"
 #include "platform/raster/FrameBuffer.hpp"
-#include "platform/raster/KeptLayer.hpp"
+#include "platform/raster/KeptLayers.hpp"
 #include "platform/raster/PreparedDraw.hpp"
 #include "platform/raster/RowDrawing.hpp"
 #include "platform/raster/ThreadPool.hpp"
@@ -15,8 +15,8 @@ namespace zorvane::platform {
 
 // Draws a list of commands into a frame. The frame is cut into bands of rows; the pool's
 // threads take bands in turn and run every command, in order, on the rows of their band, so
-// one dispatch serves a whole frame and each pixel sees the commands in list order. A large
-// draw of magnified art that comes unchanged list after list keeps its pixels (KeptLayer).
+// one dispatch serves a whole frame and each pixel sees the commands in list order. The largest
+// draws that come unchanged list after list keep their pixels (KeptLayers).
 class Rasterizer {
 public:
     explicit Rasterizer(ThreadPool& pool = ThreadPool::Shared());
@@ -34,7 +34,7 @@ private:
     std::vector<int> m_bandStart;         // band b's draws are m_bandDraws[m_bandStart[b] .. m_bandStart[b + 1])
     std::vector<int> m_bandDraws;         // indices into m_prepared, in list order
     std::vector<SpanScratch> m_scratch;   // one per pool thread
-    KeptLayer m_layer;                    // an unchanging overlay's samples, list to list
+    KeptLayers m_layers;                  // unchanging draws' pixels, list to list
 };
 
 // Draws the commands one after another on the calling thread alone (tests, tiny images).

@@ -1,6 +1,6 @@
 #include "platform/raster/RowDrawing.hpp"
 
-#include "platform/raster/KeptLayer.hpp"
+#include "platform/raster/KeptLayers.hpp"
 #include "platform/raster/Lanes.hpp"
 #include "platform/raster/PixelOps.hpp"
 #include "platform/raster/Sampler.hpp"
@@ -351,7 +351,7 @@ void DrawOwnRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch
 
 void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
 {
-    if (!d.kept) return DrawOwnRow(d, row, y, scratch);
+    if (!d.kept || d.command->kernel) return DrawOwnRow(d, row, y, scratch); // a kernel row keeps its samples
     // A kept draw blended over the frame gives what it gives drawn over its clear layer, then
     // that layer blended over the frame: drawn there once, it is only blended after.
     const KeptRows& kept = *d.kept;
@@ -362,8 +362,10 @@ void DrawRow(const PreparedDraw& d, uint8_t* row, int y, SpanScratch& scratch)
         return BlendRun(layer + d.bounds.x0 * 4, d.bounds.x1 - d.bounds.x0, row + d.bounds.x0 * 4);
     }
     const uint8_t* samples = kept.samples.data() + kept.rowOffset[i];
+    const bool opaque = kept.opaqueRow[i] != 0;
     for (const VisibleRun& r : kept.visible.View().Row(i)) {
-        BlendRun(samples, r.end - r.begin, row + r.begin * 4);
+        if (opaque) std::memcpy(row + r.begin * 4, samples, static_cast<size_t>(r.end - r.begin) * 4);
+        else BlendRun(samples, r.end - r.begin, row + r.begin * 4);
         samples += (r.end - r.begin) * 4;
     }
 }

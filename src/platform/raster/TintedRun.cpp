@@ -224,13 +224,46 @@ ZORVANE_LANE_CLONES void TintRun(const PreparedDraw& d, const uint8_t* samples, 
                    ZORVANE_LAMBDA_INLINE { SampleRun<kTint, kReplace>(d, samples, count, out); });
 }
 
+// Eight samples at a time, as BlendGroup blends them, on the kernels' lanes (pairs of halves
+// where GCC would keep 32-byte vectors in memory). The even bytes of each pixel (red, blue) and
+// the odd ones (green, alpha) go in 16-bit lanes of their own, so nothing is widened or
+// narrowed across lanes.
 ZORVANE_LANE_CLONES void BlendRun(const uint8_t* samples, int count, uint8_t* out)
 {
-    const GroupTint unused{};
+    using Words = lanes::KernelWords;
+    const auto over = [](auto s, auto d) ZORVANE_LAMBDA_INLINE {
+        using Wide = typename lanes::halves::VectorOf<uint16_t, sizeof s>::type;
+        const Wide source = reinterpret_cast<Wide>(s), destination = reinterpret_cast<Wide>(d);
+        const Wide odd = source >> 8;
+        Wide alpha;
+        if constexpr (sizeof s == 16) alpha = __builtin_shufflevector(odd, odd, 1, 1, 3, 3, 5, 5, 7, 7);
+        else alpha = __builtin_shufflevector(odd, odd, 1, 1, 3, 3, 5, 5, 7, 7, 9, 9, 11, 11, 13, 13, 15, 15);
+        const auto channel = [&](Wide c, Wide under) ZORVANE_LAMBDA_INLINE {
+            const Wide x = under * (255 - alpha) + 128;
+            return (c + ((x + (x >> 8)) >> 8)) & 0xFF;
+        };
+        return reinterpret_cast<decltype(s)>(channel(source & 0xFF, destination & 0xFF) | channel(odd, destination >> 8)
+                                                                                              << 8);
+    };
     for (int i = 0; i < count; i += lanes::kLanes) {
         __builtin_prefetch(samples + i * 4 + 1024); // kept samples come from far caches, in one stream
         const int n = std::min(lanes::kLanes, count - i);
-        BlendGroup<SpanTint::None, false>(LoadGroup(samples + i * 4, n), n, unused, out + i * 4);
+        const size_t bytes = static_cast<size_t>(n) * 4;
+        uint32_t part[lanes::kLanes] = {};
+        const uint8_t* in = samples + i * 4;
+        if (n < lanes::kLanes) in = static_cast<const uint8_t*>(std::memcpy(part, in, bytes));
+        const Words s = lanes::Load<Words>(in);
+        if (lanes::All(lanes::Equal(s, 0u))) continue; // clear samples leave the destination as it is
+        uint8_t* o = out + i * 4;
+        if (lanes::All(lanes::GreaterEqual(s, 0xFF000000u))) { // opaque ones replace it
+            std::memcpy(o, in, bytes);
+            continue;
+        }
+        uint32_t under[lanes::kLanes] = {};
+        const Words d = n == lanes::kLanes ? lanes::Load<Words>(o) : lanes::Load<Words>(std::memcpy(under, o, bytes));
+        const Words result = lanes::Split<Words>(over, s, d);
+        if (n == lanes::kLanes) lanes::Store(o, result);
+        else lanes::Store(under, result), std::memcpy(o, under, bytes);
     }
 }
 

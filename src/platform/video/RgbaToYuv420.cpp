@@ -7,18 +7,19 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__SSE2__)
 #include <immintrin.h>
 #endif
 
 // Sixteen pixels of two rows at a time (sixteen luma samples a row, eight of each chroma) in
-// eight-lane integer maths; the sums are those of the one-pixel formulas, so the result does
-// not depend on the lane width.
+// lanes: SSE2's or AVX2's 16-bit multiply-adds on x86, eight-lane maths elsewhere. The sums
+// are those of the one-pixel formulas, so the result does not depend on the path.
 namespace zorvane::platform {
 namespace {
 
-using lanes::Ints;
-using lanes::Words;
+// Pairs of halves where GCC would keep 32-byte vectors in memory (see lanes::KernelInts).
+using Ints = lanes::KernelInts;
+using Words = lanes::KernelWords;
 using Bytes = uint8_t __attribute__((vector_size(8)));
 
 // BT.709 (Kr 0.2126, Kb 0.0722) scaled to 219 levels of luma and 224 of chroma, in 1/65536.
@@ -45,28 +46,105 @@ ZORVANE_ALWAYS_INLINE void Chroma(const uint8_t* a, const uint8_t* b, uint8_t* u
     *v = static_cast<uint8_t>((kVr * r + kVg * g + kVb * bl + kChromaBias) >> 18);
 }
 
+ZORVANE_ALWAYS_INLINE bool Opaque(const uint8_t* top, const uint8_t* bottom)
+{
+    const Words all = lanes::Load<Words>(top) & lanes::Load<Words>(top + 32) & lanes::Load<Words>(bottom) &
+                      lanes::Load<Words>(bottom + 32);
+    return lanes::All(lanes::Equal(lanes::BitCast<Ints>(all >> 24), 0xFF));
+}
+
+#if defined(__SSE2__)
+// x86 has no 32-bit lane multiply before SSE4.1: the sums on SSE2's pairwise 16-bit
+// multiply-adds instead, four pixels a register, as the AVX2 path below forms them.
+ZORVANE_ALWAYS_INLINE __m128i Pairs4(__m128i words, int r, int g, int b)
+{
+    return _mm_madd_epi16(words,
+                          _mm_setr_epi16(static_cast<int16_t>(r), static_cast<int16_t>(g), static_cast<int16_t>(b), 0,
+                                         static_cast<int16_t>(r), static_cast<int16_t>(g), static_cast<int16_t>(b), 0));
+}
+
+// Lanes 0 + 1 and 2 + 3 of a, then of b.
+ZORVANE_ALWAYS_INLINE __m128i AddPairs(__m128i a, __m128i b)
+{
+    const __m128 fa = _mm_castsi128_ps(a), fb = _mm_castsi128_ps(b);
+    return _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(2, 0, 2, 0))),
+                         _mm_castps_si128(_mm_shuffle_ps(fa, fb, _MM_SHUFFLE(3, 1, 3, 1))));
+}
+
+// Sixteen pixels' luma bytes, on the halved coefficients (all three are even).
+ZORVANE_ALWAYS_INLINE void StoreLuma16(const uint8_t* pixels, uint8_t* y)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i luma[4];
+    for (int k = 0; k < 4; ++k) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 16 * k));
+        const __m128i sums = AddPairs(Pairs4(_mm_unpacklo_epi8(p, zero), kYr / 2, kYg / 2, kYb / 2),
+                                      Pairs4(_mm_unpackhi_epi8(p, zero), kYr / 2, kYg / 2, kYb / 2));
+        luma[k] = _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(kLumaBias / 2)), 15);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(y),
+                     _mm_packus_epi16(_mm_packs_epi32(luma[0], luma[1]), _mm_packs_epi32(luma[2], luma[3])));
+}
+
+// One chroma plane's eight samples from the 2x2 blocks' sums, a block's two columns each.
+ZORVANE_ALWAYS_INLINE void StoreChroma8(const __m128i (&blocks)[8], int r, int g, int b, uint8_t* out)
+{
+    __m128i samples[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m128i* q = blocks + 4 * h;
+        const __m128i sums = AddPairs(AddPairs(Pairs4(q[0], r, g, b), Pairs4(q[1], r, g, b)),
+                                      AddPairs(Pairs4(q[2], r, g, b), Pairs4(q[3], r, g, b)));
+        samples[h] = _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(kChromaBias)), 18);
+    }
+    const __m128i words = _mm_packs_epi32(samples[0], samples[1]);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+}
+
+ZORVANE_ALWAYS_INLINE void GroupSse2(const uint8_t* top, const uint8_t* bottom, uint8_t* y0, uint8_t* y1, uint8_t* u,
+                                     uint8_t* v)
+{
+    StoreLuma16(top, y0), StoreLuma16(bottom, y1);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i blocks[8]; // the two rows' channels added, as 16-bit words of two pixels each
+    for (int k = 0; k < 4; ++k) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 16 * k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 16 * k));
+        blocks[2 * k] = _mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+        blocks[2 * k + 1] = _mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+    }
+    StoreChroma8(blocks, kUr, kUg, kUb, u);
+    StoreChroma8(blocks, kVr, kVg, kVb, v);
+}
+#else
 ZORVANE_ALWAYS_INLINE Ints Channel(Words p, int shift)
 {
-    return reinterpret_cast<Ints>(p >> shift & 0xFF);
+    return lanes::BitCast<Ints>(p >> shift & 0xFF);
 }
 
 // The values are samples, 16 to 240: narrowing with saturation is narrowing.
 ZORVANE_ALWAYS_INLINE void Store8(uint8_t* out, Ints v)
 {
-#if ZORVANE_LANES_IN_HALVES && defined(__SSE2__)
-    const __m128i low = reinterpret_cast<__m128i>(lanes::halves::Low(v));
-    const __m128i high = reinterpret_cast<__m128i>(lanes::halves::High(v));
-    const __m128i words = _mm_packs_epi32(low, high);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(words, words));
+#if ZORVANE_LANES_IN_HALVES
+    using Four = uint8_t __attribute__((vector_size(4)));
+    const Four low = __builtin_convertvector(lanes::halves::Low(v), Four);
+    const Four high = __builtin_convertvector(lanes::halves::High(v), Four);
+    std::memcpy(out, &low, sizeof low);
+    std::memcpy(out + sizeof low, &high, sizeof high);
 #else
     const Bytes bytes = __builtin_convertvector(v, Bytes);
     std::memcpy(out, &bytes, sizeof bytes);
 #endif
 }
 
+// In float, which every processor multiplies in lanes (32-bit integer lanes need SSE4.1 on
+// x86): each product and every partial sum is a whole number below 2^24, so exact, and the
+// scaled sum is truncated as the shift floors it.
 ZORVANE_ALWAYS_INLINE void LumaLanes(Words p, uint8_t* y)
 {
-    Store8(y, (kYr * Channel(p, 0) + kYg * Channel(p, 8) + kYb * Channel(p, 16) + kLumaBias) >> 16);
+    static_assert((kYr + kYg + kYb) * 255 + kLumaBias < (1 << 24), "the sums stay exact in float");
+    const auto channel = [&](int shift) ZORVANE_LAMBDA_INLINE { return lanes::ToFloats(Channel(p, shift)); };
+    const auto sum = float(kYr) * channel(0) + float(kYg) * channel(8) + float(kYb) * channel(16) + float(kLumaBias);
+    Store8(y, lanes::ToInts(sum * (1.0f / 65536.0f)));
 }
 
 // Sixteen straight pixels of each row: their luma, and the eight chroma samples below them.
@@ -94,12 +172,7 @@ ZORVANE_ALWAYS_INLINE void Group(const uint8_t* top, const uint8_t* bottom, uint
     Store8(v, (kVr * r + kVg * g + kVb * bl + kChromaBias) >> 18);
 }
 
-ZORVANE_ALWAYS_INLINE bool Opaque(const uint8_t* top, const uint8_t* bottom)
-{
-    const Words all = lanes::Load<Words>(top) & lanes::Load<Words>(top + 32) & lanes::Load<Words>(bottom) &
-                      lanes::Load<Words>(bottom + 32);
-    return lanes::All(lanes::Equal(reinterpret_cast<Ints>(all >> 24), 0xFF));
-}
+#endif
 
 #if defined(__x86_64__) && !defined(ZORVANE_NO_LANE_CLONES)
 #define ZORVANE_CONVERT_AVX2 1
@@ -212,7 +285,11 @@ void RgbaToYuv420Rows(const RgbaRows& image, int y0, int y1, const Yuv420Planes&
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2) return ConvertAvx2(image, y0, y1, out, alpha);
 #endif
+#if defined(__SSE2__)
+    ConvertRows(image, y0, y1, out, alpha, GroupSse2);
+#else
     ConvertRows(image, y0, y1, out, alpha, Group);
+#endif
 }
 
 void RgbaToYuv420(const RgbaImage& image, const Yuv420Planes& out, PixelAlpha alpha)

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 namespace zorvane::platform {
 void PrintTo(const IntRect& r, std::ostream* os)
 {
@@ -228,6 +231,65 @@ TEST_F(SceneRendering, AppliesTheObjectsShaderEffectToItsImageAndSpriteOnly)
     EXPECT_FLOAT_EQ(effect.seenTime, static_cast<float>(world.engine.TimeSinceStart()));
     effect.SetEnabled(false);
     EXPECT_EQ(At(Render(32, 32), 8, 16), kRed);
+}
+
+// Red that pulses with the kernel's time, so a frame shaded at another time shows.
+void PulseSpan(platform::KernelSpan& s, const platform::KernelParams& params)
+{
+    const float pulse = 0.5f + 0.4f * std::sin(params.time * 5.0f);
+    platform::ShadeGroups(s, [&](platform::Group& g) { g.r = g.r * pulse; });
+}
+
+class PulseEffect final : public SpriteEffect {
+public:
+    bool MakeKernel(float time, platform::PixelKernel& kernel) const override
+    {
+        kernel.shade = &PulseSpan;
+        kernel.params.time = time;
+        return true;
+    }
+};
+
+// Opaque noise, so a resample off by a fraction of a texel shows.
+SpritePtr NoisePhoto(int seed)
+{
+    auto texture = std::make_shared<Texture>();
+    texture->width = 90, texture->height = 70;
+    texture->rgba.resize(static_cast<size_t>(texture->width) * texture->height * 4);
+    std::mt19937 random(seed);
+    for (size_t i = 0; i < texture->rgba.size(); ++i) texture->rgba[i] = i % 4 == 3 ? 255 : random() % 256;
+    return Sprite::WholeTexture(std::move(texture), {0.5f, 0.5f}, 30.0f);
+}
+
+// A photo that rests, moves, rests, changes to another and rests again, with and without an
+// effect, under a sprite that moves every frame: a renderer that keeps what it drew gives each
+// frame as a fresh renderer draws it.
+TEST_F(SceneRendering, GivesAPhotoAtRestAsAFreshRendererDrawsIt)
+{
+    for (const bool effect : {false, true}) {
+        SCOPED_TRACE(effect ? "with an effect" : "without");
+        auto& photo = Add("Photo", nullptr, {0.1f, -0.05f, 0}).AddComponent<SpriteRenderer>();
+        photo.sprite = NoisePhoto(1);
+        if (effect) photo.Owner().AddComponent<PulseEffect>();
+        auto& dot = Add("Dot").AddComponent<SpriteRenderer>();
+        dot.sprite = MakeSprite(8, 8, 10.0f, &kWhite);
+        dot.color = {1.0f, 0.5f, 0.2f, 0.6f};
+        dot.sortingOrder = 1;
+        for (int frame = 0; frame < 16; ++frame) {
+            SCOPED_TRACE(frame);
+            if (frame == 5) photo.Owner().SetLocalPosition({0.105f, -0.05f, 0}); // a twelfth of a pixel
+            if (frame == 10) photo.sprite = NoisePhoto(2);
+            dot.Owner().SetLocalPosition({-1.0f + 0.1f * static_cast<float>(frame), 0.3f, 0});
+            world.Frames(1);
+            const platform::RgbaImage kept = Render(64, 64);
+            SceneRenderer fresh;
+            platform::FrameBuffer afresh(64, 64);
+            fresh.Render(world.engine, *camera, afresh);
+            ASSERT_TRUE(kept.pixels == afresh.ToImage().pixels);
+        }
+        world.engine.Destroy(&photo.Owner());
+        world.engine.Destroy(&dot.Owner());
+    }
 }
 
 } // namespace

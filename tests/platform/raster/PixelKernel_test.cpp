@@ -103,8 +103,8 @@ void NonsenseCoordinates(KernelSpan& s, const KernelParams&)
 
 void NonsenseColours(KernelSpan& s, const KernelParams&)
 {
-    const lanes::Floats values{kNonsense[0], kNonsense[1], kNonsense[2], kNonsense[3],
-                               kNonsense[1], kNonsense[0], kNonsense[3], kNonsense[2]};
+    const lanes::KernelFloats values{kNonsense[0], kNonsense[1], kNonsense[2], kNonsense[3],
+                                     kNonsense[1], kNonsense[0], kNonsense[3], kNonsense[2]};
     ShadeGroups(s, [values](Group& g) { g.r = g.g = g.b = g.a = values; });
 }
 

@@ -105,7 +105,7 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const Tone* table, Floats brightness)
     index = index > kToneSteps - 1 ? kToneSteps - 1 : index;
 #endif
     uint32_t at[kLanes]; // unsigned: no widening of each index before its load
-    std::memcpy(at, &index, sizeof at);
+    lanes::Store(at, index);
     // Four rows at a time turned into four lanes of each channel, in halves of four lanes so
     // that a processor without eight-lane vectors turns them with its own shuffles too.
     const auto half = [&](int first, int lane) ZORVANE_LAMBDA_INLINE {
@@ -118,9 +118,8 @@ ZORVANE_ALWAYS_INLINE PaletteColour ToneAt(const Tone* table, Floats brightness)
         return lane == 0 ? __builtin_shufflevector(abLow, cdLow, 0, 1, 4, 5)
                          : __builtin_shufflevector(abLow, cdLow, 2, 3, 6, 7);
     };
-    const auto channel = [&](int lane) ZORVANE_LAMBDA_INLINE {
-        return __builtin_shufflevector(half(0, lane), half(4, lane), 0, 1, 2, 3, 4, 5, 6, 7);
-    };
+    const auto channel = [&](int lane)
+                             ZORVANE_LAMBDA_INLINE { return lanes::Concat<Floats>(half(0, lane), half(4, lane)); };
     return {channel(0), channel(1), channel(2)};
 }
 
@@ -197,7 +196,7 @@ ZORVANE_ALWAYS_INLINE Floats FrostAt(const uint8_t* frost, Floats x, Floats y)
     // Truncation, not floor: it differs only left of and above the sprite, by one texel.
     const Ints i = (ToInts(y) & mask) * kFrostSize + (ToInts(x) & mask);
     int32_t at[kLanes];
-    std::memcpy(at, &i, sizeof at);
+    lanes::Store(at, i);
     const Ints texels = lanes::Gather<Ints>([&](int k) ZORVANE_LAMBDA_INLINE { return int32_t{frost[at[k]]}; });
     return ToFloats(texels) * (1.0f / 255.0f);
 }

@@ -13,9 +13,11 @@
 // pixels per step without libm calls.
 namespace zorvane::platform::effects {
 
+using Floats = lanes::KernelFloats;
+using Ints = lanes::KernelInts;
+using Words = lanes::KernelWords;
+using lanes::BitCast;
 using lanes::Clamp01;
-using lanes::Floats;
-using lanes::Ints;
 using lanes::kLanes;
 using lanes::kRamp;
 using lanes::Max;
@@ -24,17 +26,16 @@ using lanes::Splat;
 using lanes::ToFloats;
 using lanes::ToInts;
 using lanes::Uniform;
-using lanes::Words;
 inline constexpr float kTau = 6.28318530718f;
 
 ZORVANE_ALWAYS_INLINE Floats Abs(Floats v)
 {
-    return reinterpret_cast<Floats>(reinterpret_cast<Words>(v) & 0x7FFFFFFFu);
+    return BitCast<Floats>(BitCast<Words>(v) & 0x7FFFFFFFu);
 }
 // 1 where the mask lane is set, else 0.
 ZORVANE_ALWAYS_INLINE Floats Ones(Ints mask)
 {
-    return reinterpret_cast<Floats>(mask & reinterpret_cast<Ints>(Splat(1.0f)));
+    return BitCast<Floats>(mask & BitCast<Ints>(Splat(1.0f)));
 }
 ZORVANE_ALWAYS_INLINE Floats Mix(Floats a, Floats b, Floats t)
 {
@@ -87,14 +88,14 @@ ZORVANE_ALWAYS_INLINE Floats CosTurns(Floats turns)
 // A well-mixed 32-bit hash of lattice coordinates, as 0..1.
 ZORVANE_ALWAYS_INLINE Floats Hash(Ints x, Ints y, int32_t seed)
 {
-    Words h = __builtin_convertvector(x, Words) * 0x27d4eb2du ^ __builtin_convertvector(y, Words) * 0x165667b1u;
-    h += reinterpret_cast<Words>(lanes::SplatInt(static_cast<int32_t>(static_cast<uint32_t>(seed) * 0x9e3779b9u)));
+    Words h = BitCast<Words>(x) * 0x27d4eb2du ^ BitCast<Words>(y) * 0x165667b1u;
+    h += lanes::Lanes<Words>(static_cast<uint32_t>(seed) * 0x9e3779b9u);
     h ^= h >> 15;
     h *= 0x2c1b3c6du;
     h ^= h >> 12;
     h *= 0x297a2d39u;
     h ^= h >> 15;
-    return ToFloats(reinterpret_cast<Ints>(h >> 8)) * (1.0f / 16777216.0f);
+    return ToFloats(BitCast<Ints>(h >> 8)) * (1.0f / 16777216.0f);
 }
 
 // Smooth value noise on the integer lattice, 0..1; with a period (for x, y >= 0) the

@@ -34,12 +34,12 @@ ZORVANE_ALWAYS_INLINE FieldValues<kCount> Starts(const KernelSpan& s, int first,
         };
         return field(every(s.u), every(s.v));
     }
-    Floats u, v; // the span's last block, once per span
+    float u[kLanes], v[kLanes]; // the span's last block, once per span
     for (int k = 0; k < kLanes; ++k) {
         u[k] = At(s.u, s.count, first + k * kStep);
         v[k] = At(s.v, s.count, first + k * kStep);
     }
-    return field(u, v);
+    return field(lanes::Load<Floats>(u), lanes::Load<Floats>(v));
 }
 
 // Which sample lane j of group kGroup starts from; kLanes stands for the next block's first.
@@ -56,8 +56,12 @@ ZORVANE_ALWAYS_INLINE void Across(const FieldValues<kCount>& starts, const Field
                                   FieldValues<kCount>& out)
 {
     static_assert(kLanes == 8 && kLanes % kStep == 0, "the shuffles below pick from eight lanes");
-    Floats fraction;
-    for (int j = 0; j < kLanes; ++j) fraction[j] = static_cast<float>(j % kStep) / kStep;
+    constexpr auto fractions = [] {
+        std::array<float, kLanes> f{};
+        for (int j = 0; j < kLanes; ++j) f[j] = static_cast<float>(j % kStep) / kStep;
+        return f;
+    }();
+    const Floats fraction = lanes::Load<Floats>(fractions.data());
     for (int k = 0; k < kCount; ++k) {
         constexpr auto at = SampleOf<kStep, kGroup>;
         const Floats from = lanes::Shuffle<at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)>(starts[k], next[k]);
@@ -91,7 +95,7 @@ ZORVANE_ALWAYS_INLINE void Interpolated(KernelSpan& s, Field& field, Body& body)
     const auto run = [&](Group& g) ZORVANE_LAMBDA_INLINE { body(g, across); };
     FieldValues<kCount> starts = Starts<kStep, kCount>(s, 0, field);
     for (int first = 0; first < s.count; first += kBlock) {
-        const FieldValues<kCount> next = Starts<kStep, kCount>(s, first + kBlock, field);
+        FieldValues<kCount> next = Starts<kStep, kCount>(s, first + kBlock, field);
         RunBlock<kStep, kCount, kShade>(s, first, starts, next, across, run,
                                         std::make_integer_sequence<int, kBlock / kLanes>{});
         starts = next;
