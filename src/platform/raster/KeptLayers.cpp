@@ -60,6 +60,11 @@ bool SameSettings(const DrawCommand& a, const DrawCommand& b)
 
 } // namespace
 
+bool SameDraw(const DrawCommand& a, const DrawCommand& b)
+{
+    return SameSettings(a, b);
+}
+
 bool KeptLayers::Layer::Same(const PreparedDraw& d) const
 {
     if (!seen || d.bounds != bounds || !SameSettings(*d.command, command)) return false;

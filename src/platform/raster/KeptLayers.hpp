@@ -35,6 +35,10 @@ struct KeptRows {
 // kept and compared byte for byte, so art changed in place, or freed and another made at the
 // same address, is not mistaken for it. The largest such draws of a list get the layers, each
 // of its draw's bounds.
+// Whether two draws are alike in all but their source pixels, which are the same too when
+// both carry the same generation (a kernel's parameters, its time among them, aside).
+[[nodiscard]] bool SameDraw(const DrawCommand& a, const DrawCommand& b);
+
 class KeptLayers {
 public:
     // A photo, the full-frame overlay over it and the theme's largest art; or in a crossfade,

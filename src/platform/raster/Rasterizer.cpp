@@ -44,7 +44,9 @@ Rasterizer::Rasterizer(ThreadPool& pool) : m_pool(pool), m_scratch(static_cast<s
 void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands, const RowsDrawn& rowsDrawn)
 {
     PrepareAll(frame, commands, m_prepared);
-    m_layers.Attach(m_prepared);
+    m_base.Attach(m_prepared, frame.Bounds());
+    const int copied = m_base.Copied(), keeping = m_base.Keeping();
+    m_layers.Attach(std::span(m_prepared).subspan(static_cast<size_t>(copied)));
     if (m_prepared.empty()) {
         if (rowsDrawn) rowsDrawn(0, frame.Height());
         return;
@@ -54,10 +56,18 @@ void Rasterizer::Draw(FrameBuffer& frame, std::span<const DrawCommand> commands,
     Bin(m_prepared, bands, m_bandStart, m_bandDraws);
     m_pool.ForEach(bands, [&](int band, int worker) {
         const int y0 = band * kBandRows, y1 = std::min(frame.Height(), y0 + kBandRows);
-        for (int i = m_bandStart[band]; i < m_bandStart[band + 1]; ++i)
-            DrawRows(frame, m_prepared[m_bandDraws[i]], y0, y1, m_scratch[worker]);
+        if (copied > 0) m_base.CopyRows(frame, y0, y1);
+        bool kept = keeping == 0;
+        for (int i = m_bandStart[band]; i < m_bandStart[band + 1]; ++i) {
+            const int index = m_bandDraws[i];
+            if (index < copied) continue;
+            if (!kept && index >= keeping) m_base.KeepRows(frame, y0, y1), kept = true;
+            DrawRows(frame, m_prepared[index], y0, y1, m_scratch[worker]);
+        }
+        if (!kept) m_base.KeepRows(frame, y0, y1);
         if (rowsDrawn) rowsDrawn(y0, y1);
     });
+    m_base.Drawn();
     m_layers.Drawn();
 }
 

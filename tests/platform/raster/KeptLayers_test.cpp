@@ -151,40 +151,46 @@ const struct {
 // were, then one of them changed, then as it was again: each frame as the rasterizer draws it,
 // keeping what it keeps, comes out as the same list drawn afresh on one thread. A layer left
 // stale by the change would show. The art is known by its texels or by its generation; the
-// photo's kernel, if it has one, runs at a new time every frame.
+// photo's kernel, if it has one, runs at a new time every frame. A list that begins with a
+// clear of the whole frame is also started from the kept frame its first draws leave.
 TEST(KeptLayers, FramesStayAsDrawnAfreshWhenAKeptDrawChanges)
 {
     ThreadPool pool(3);
-    for (const bool generations : {false, true})
-        for (const bool photoChanges : {false, true})
-            for (const auto& kernel : kPhotoKernels)
-                for (const auto& c : kChanges) {
-                    SCOPED_TRACE(std::string(c.name) + (photoChanges ? ", photo" : ", overlay") +
-                                 (generations ? ", by generation, " : ", by texels, ") + kernel.name);
-                    std::mt19937 random(17);
-                    Art ring = Ring(random), photo = Photo(random);
-                    if (generations) ring.generation = 1, photo.generation = 2;
-                    const Art originalRing = ring, originalPhoto = photo;
-                    Rasterizer rasterizer(pool);
-                    for (int frame = 0; frame < 12; ++frame) {
-                        if (frame == 8) ring = originalRing, photo = originalPhoto, ring.Index(), photo.Index();
-                        DrawCommand photoDraw = PhotoDraw(photo), overlay = Overlay(ring);
-                        photoDraw.kernel = kernel.make(0.4f * static_cast<float>(frame));
-                        if (frame >= 4 && frame < 8) {
-                            Art& art = photoChanges ? photo : ring;
-                            DrawCommand& command = photoChanges ? photoDraw : overlay;
-                            c.change(command, art);
-                            command.source.visible = art.runs.View(), command.source.generation = art.generation;
+    for (const bool cleared : {false, true})
+        for (const bool generations : {false, true})
+            for (const bool photoChanges : {false, true})
+                for (const auto& kernel : kPhotoKernels)
+                    for (const auto& c : kChanges) {
+                        SCOPED_TRACE(std::string(c.name) + (cleared ? ", cleared" : "") +
+                                     (photoChanges ? ", photo" : ", overlay") +
+                                     (generations ? ", by generation, " : ", by texels, ") + kernel.name);
+                        std::mt19937 random(17);
+                        Art ring = Ring(random), photo = Photo(random);
+                        if (generations) ring.generation = 1, photo.generation = 2;
+                        const Art originalRing = ring, originalPhoto = photo;
+                        Rasterizer rasterizer(pool);
+                        for (int frame = 0; frame < 12; ++frame) {
+                            if (frame == 8) ring = originalRing, photo = originalPhoto, ring.Index(), photo.Index();
+                            DrawCommand photoDraw = PhotoDraw(photo), overlay = Overlay(ring);
+                            photoDraw.kernel = kernel.make(0.4f * static_cast<float>(frame));
+                            if (frame >= 4 && frame < 8) {
+                                Art& art = photoChanges ? photo : ring;
+                                DrawCommand& command = photoChanges ? photoDraw : overlay;
+                                c.change(command, art);
+                                command.source.visible = art.runs.View(), command.source.generation = art.generation;
+                            }
+                            std::vector<DrawCommand> list = {
+                                SolidRect({0, 0, 30, 20}, {0.2f, 0.7f, 0.3f, 0.6f}, BlendMode::SourceOver), photoDraw,
+                                SolidRect({20, 30, 60, 50}, {0.7f, 0.1f, 0.3f, 0.5f}, BlendMode::SourceOver), overlay};
+                            if (cleared)
+                                list.insert(list.begin(), SolidRect({0, 0, kWidth, kHeight}, {0.1f, 0.2f, 0.3f, 1.0f},
+                                                                    BlendMode::Replace));
+                            FrameBuffer kept = NoisyFrame(random), afresh = kept;
+                            rasterizer.Draw(kept, list);
+                            DrawSerial(afresh, list);
+                            ASSERT_TRUE(kept.Pixels() == afresh.Pixels()) << "frame " << frame;
                         }
-                        const DrawCommand list[] = {
-                            SolidRect({0, 0, 30, 20}, {0.2f, 0.7f, 0.3f, 0.6f}, BlendMode::SourceOver), photoDraw,
-                            SolidRect({20, 30, 60, 50}, {0.7f, 0.1f, 0.3f, 0.5f}, BlendMode::SourceOver), overlay};
-                        FrameBuffer kept = NoisyFrame(random), afresh = kept;
-                        rasterizer.Draw(kept, list);
-                        DrawSerial(afresh, list);
-                        ASSERT_TRUE(kept.Pixels() == afresh.Pixels()) << "frame " << frame;
                     }
-                }
 }
 
 // Points into `commands`, which must outlive what it gives.
