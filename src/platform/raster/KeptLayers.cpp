@@ -129,7 +129,7 @@ void KeptLayers::Layer::Drawn()
             std::memcpy(to, fill.data() + y * rows.stride + r.begin * 4, bytes);
             to += bytes;
         }
-        for (const uint8_t* a = from + 3; a < to && rows.opaqueRow[y]; a += 4) rows.opaqueRow[y] = *a == 255;
+        for (const uint8_t* a = from; a != to && rows.opaqueRow[y]; a += 4) rows.opaqueRow[y] = a[3] == 255;
         rows.rowOffset.push_back(static_cast<size_t>(to - rows.samples.data()));
     }
     fill = {};

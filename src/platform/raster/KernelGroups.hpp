@@ -68,7 +68,7 @@ ZORVANE_ALWAYS_INLINE void RunGroup(KernelSpan& s, int i, Fn& fn)
     const int n = std::min(kLanes, s.count - i);
     const float* u = s.u + i;
     const float* v = s.v + i;
-    uint32_t* pixels = s.pixels + i;
+    uint32_t* pixels = kShade ? s.pixels + i : nullptr; // a warp's span may have no pixels yet
     float partU[kLanes], partV[kLanes];
     uint32_t partPixels[kLanes];
     if (n < kLanes) {
